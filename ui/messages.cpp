@@ -5,12 +5,17 @@
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
+
+#include <algorithm>
+#include <vector>
 
 #include "platform/icons.h"
 #include "platform/strings.h"
 #include "ui/dialog_template.h"
 #include "ui/edit_ex.h"
+#include "ui/edit_host.h"
 #include "ui/keyboard_focus.h"
 #include "ui/leave_refusal.h"
 #include "ui/message_dlg.h"
@@ -51,23 +56,55 @@ struct ParentScope {
 
 bool g_codedOnScreen = false;
 
-// The code of the last finding answered with Corregir while no field has yet been named for it.
-// Kept on the application, where the test runner looks for one still unaimed as a test ends.
+// The findings answered with Corregir whose caller has not yet named a field for the keyboard,
+// each checked on its own: two answers before the event loop turns are two fields to name. Their
+// codes are kept on the application too, where the test runner looks for one still unaimed as a
+// test ends (and clears them, which clears them here).
 constexpr char kCorrectionUnaimed[] = "qx.correctionUnaimed";
-QString CorrectionUnaimed() { return qApp ? qApp->property(kCorrectionUnaimed).toString() : QString(); }
-void SetCorrectionUnaimed(const QString& code) {
-  if (qApp) qApp->setProperty(kCorrectionUnaimed, code);
+struct UnaimedCorrection {
+  quint64 serial;
+  QString code;
+};
+std::vector<UnaimedCorrection>& UnaimedCorrections() {
+  static std::vector<UnaimedCorrection> unaimed;
+  if (!qApp || qApp->property(kCorrectionUnaimed).toString().isEmpty()) unaimed.clear();
+  return unaimed;
+}
+void PublishUnaimed(const std::vector<UnaimedCorrection>& unaimed) {
+  QStringList codes;
+  for (const UnaimedCorrection& u : unaimed) codes << u.code;
+  if (qApp) qApp->setProperty(kCorrectionUnaimed, codes.join(QStringLiteral(", ")));
 }
 
 // Corregir sends the user to mend what the finding names, so its caller must put the keyboard
 // there (KeyboardToFinding) before the event loop turns again.
 void AwaitCorrectionField(const QString& code) {
-  SetCorrectionUnaimed(code);
-  QTimer::singleShot(0, qApp, [code] {
-    if (CorrectionUnaimed() != code) return;
-    SetCorrectionUnaimed(QString());
+  static quint64 serials = 0;
+  const quint64 serial = ++serials;
+  std::vector<UnaimedCorrection>& unaimed = UnaimedCorrections();
+  unaimed.push_back({serial, code});
+  PublishUnaimed(unaimed);
+  QTimer::singleShot(0, qApp, [serial, code] {
+    std::vector<UnaimedCorrection>& left = UnaimedCorrections();
+    const auto at = std::ranges::find(left, serial, &UnaimedCorrection::serial);
+    if (at == left.end()) return;
+    left.erase(at);
+    PublishUnaimed(left);
     qCCritical(lcUnaimedCorrection, "Corregir of %s put the keyboard in no field", qPrintable(code));
   });
+}
+
+// The latest Corregir still unaimed is aimed at `field`: a field hidden or disabled cannot take
+// what the user was sent to mend, and is told as no field at all.
+void AimCorrection(const QWidget& field) {
+  std::vector<UnaimedCorrection>& unaimed = UnaimedCorrections();
+  if (unaimed.empty()) return;
+  const QString code = unaimed.back().code;
+  unaimed.pop_back();
+  PublishUnaimed(unaimed);
+  if (!field.isVisible() || !field.isEnabled())
+    qCCritical(lcUnaimedCorrection, "Corregir of %s named field %d, %s, which cannot take the keyboard",
+               qPrintable(code), ControlId(&field), field.isVisible() ? "disabled" : "hidden");
 }
 
 // The answer a coded message gives for its button `flag` (MessageButtonFlag).
@@ -123,8 +160,12 @@ int ShowFinding(QWidget* field, const QString& code, int icon, const QString& ex
   return answer;
 }
 
+void CorrectionAlsoAt(QWidget* field) {
+  if (field) AimCorrection(*field);
+}
+
 void KeyboardToFinding(QWidget* field) {
-  if (field) SetCorrectionUnaimed(QString());
+  if (field) AimCorrection(*field);
   if (!field || !field->isVisible() || !field->isEnabled()) return;
   // Its window may get the keyboard back only as the message's goes: the field then is where it
   // arrives, its value selected for the mended figure to replace.

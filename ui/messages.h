@@ -66,6 +66,9 @@ int ShowFinding(QWidget* field, const QString& code, int icon, const QString& ex
 // The keyboard into the field a finding answered names, its window's own road there first (the
 // page or row that shows it, made current by the caller). Nothing for a field hidden or disabled.
 void KeyboardToFinding(QWidget* field);
+// A further Corregir of the same OK whose field waits while the keyboard goes to the first one's
+// (`ui::OkFindings`): aimed at `field` as KeyboardToFinding aims it, the keyboard left alone.
+void CorrectionAlsoAt(QWidget* field);
 // A plain message box over `parent`.
 int ShowPlain(QWidget* parent, const PlainMessage& message);
 int ShowPlain(QWidget* parent, const QString& title, const QString& text, int icon,

@@ -10,6 +10,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace ui {
 
@@ -33,6 +34,7 @@ class OkFindings {
   std::map<std::string, int> told_;  // code -> answer
   bool refused_ = false;
   QPointer<QWidget> first_;
+  std::vector<QPointer<QWidget>> corrected_;  // the fields of the questions answered with Corregir
 };
 
 }  // namespace ui

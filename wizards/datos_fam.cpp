@@ -874,10 +874,11 @@ int CDatoshijoDlg::Validate() {
     return fail("100R016", platform::LoadString(kStrUnlessInTheUnit));
   if (year < ReadInt(P::BirthYear(0).raw(p)) + 14 && (link == 'D' || link == 'O') && !ask("100P006", kBirth)) return 0;
   if (year < ReadInt(P::BirthYear(1).raw(p)) + 14 && (link == 'C' || link == 'O') && !ask("100P007", kBirth)) return 0;
-  // The answer that the children form no unit is on the personal page: here the situation that
-  // makes this one count.
-  if (joint_ && P::MinorChildren.get(p) != 1 &&
-      ((age < 18 && s != '1' && !dead) || ((s == '2' || s == '4') && !dead)) && !ask("100P005", kSituation))
+  // The answer that the children form no unit is on the personal page: here what makes this one
+  // count, the situation of an incapacitated one, else the date of birth of a minor.
+  const bool incapacitated = s == '2' || s == '4';
+  if (joint_ && P::MinorChildren.get(p) != 1 && ((age < 18 && s != '1') || incapacitated) && !dead &&
+      !ask("100P005", incapacitated ? kSituation : kBirth))
     return 0;
   return 1;
 }
@@ -1286,17 +1287,19 @@ QWidget* CDatosFam::FieldToFill(int page) {
 void CDatosFam::KeyboardToStep(CTemplatePropPg& page) {
   if (!stepByStep_ || GetActivePage() != &page) return;
   placing_ = true;
-  placedAt_ = FieldToFill(GetActiveIndex());
+  placedAt_ = findingField_ && page.isAncestorOf(findingField_) ? findingField_.data() : FieldToFill(GetActiveIndex());
   if (placedAt_) ui::TakeFocus(placedAt_, Qt::TabFocusReason);
 }
 
 int CDatosFam::OnPageActivated(int wParam, int lParam) {
   const int r = CAsistente::OnPageActivated(wParam, lParam);
+  const bool finding = placedAt_ && placedAt_ == findingField_;
+  findingField_ = nullptr;
   if (!std::exchange(placing_, false) || !stepByStep_) return r;
   // The button that had the keyboard may have gone (Siguiente on the last step): it is placed
   // anew, unless it is still in the field it was put in, where the user may be typing.
   if (placedAt_ && focusWidget() == placedAt_) return r;
-  QWidget* to = FieldToFill(GetActiveIndex());
+  QWidget* to = finding ? placedAt_.data() : FieldToFill(GetActiveIndex());
   for (const int id : {kIdWizNext, kIdWizFinish})
     if (QWidget* b = FrameButton(id); !to && b && b->isVisible() && b->isEnabled()) to = b;
   if (to) ui::TakeFocus(to, Qt::TabFocusReason);
@@ -1324,8 +1327,11 @@ bool CDatosFam::Accept(int id) {
   if (!v.ok) {
     // The page of the finding shows, and the keyboard goes into the field it names, before the
     // event loop turns again: a Corregir is answered where it was given.
+    QWidget* field = FieldOfFinding(v);
+    // A step shown anew places the keyboard as it settles: there too in the finding's field.
+    if (GetActiveIndex() != v.page) findingField_ = field;
     OnGoToPage(v.page);
-    if (QWidget* field = FieldOfFinding(v)) ui::KeyboardToFinding(field);
+    if (field) ui::KeyboardToFinding(field);
     return false;
   }
   // The next calculation erases the deductions of a community where nobody lives any more.

@@ -298,6 +298,8 @@ class CDatosFam : public CAsistente {
   // Where the keyboard was put as the step showed, until the frame settles its buttons.
   bool placing_ = false;
   QPointer<QWidget> placedAt_;
+  // The field a finding's Corregir sent the keyboard to on a step shown anew: the step is placed there.
+  QPointer<QWidget> findingField_;
 };
 
 // Registers the descendant dialog as the selection dialog "IDD_DATOSHIJO".

@@ -18,6 +18,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -67,6 +69,59 @@ TEST_F(MessageDlg, RowsAreParsedIntoTitleTextAndButtons) {
   EXPECT_EQ(m.buttons, kBtnAceptar | kBtnCorregir);
   qxtest::DeliverQueued();
   EXPECT_EQ(QApplication::focusWidget(), amount) << "the keyboard in the amount";
+}
+
+// Told as the test runner hears it: every Corregir whose field cannot take the keyboard (none named,
+// hidden, disabled), each of two answered before the event loop turns.
+std::vector<QString>& HeardUnaimed() {
+  static std::vector<QString> heard;
+  return heard;
+}
+void HearUnaimed(QtMsgType, const QMessageLogContext& context, const QString& text) {
+  if (context.category && std::strcmp(context.category, qxtest::kUnaimedCategory) == 0) HeardUnaimed().push_back(text);
+}
+
+TEST_F(MessageDlg, ACorregirIsToldUnlessItsFieldTakesTheKeyboard) {
+  QWidget window;
+  auto* layout = new QVBoxLayout(&window);
+  auto* shown = new QLineEdit(&window);
+  auto* disabled = new QLineEdit(&window);
+  auto* hidden = new QLineEdit(&window);
+  for (QLineEdit* e : {shown, disabled, hidden}) layout->addWidget(e);
+  disabled->setEnabled(false);
+  hidden->hide();
+  ASSERT_TRUE(qxtest::ShowActive(&window));
+  struct Case {
+    const char* what;
+    std::vector<QWidget*> answered;  // the field each Corregir names, in turn
+    std::size_t told;
+  } const cases[] = {
+      {"a shown field", {shown}, 0},
+      {"a disabled field", {disabled}, 1},
+      {"a hidden field", {hidden}, 1},
+      {"no field", {nullptr}, 1},
+      {"two answers, both aimed", {shown, shown}, 0},
+      {"two answers, the first unaimed", {nullptr, shown}, 1},
+      {"two answers, the second at a disabled field", {shown, disabled}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeardUnaimed().clear();
+    const QtMessageHandler runner = qInstallMessageHandler(HearUnaimed);
+    {
+      qxtest::ScriptedMessages script(std::deque<int>(c.answered.size(), kAnsCorregir));
+      for (QWidget* field : c.answered) {
+        if (field) {
+          ui::ShowFinding(field, "100R042", platform::kIconHand, "1");
+        } else {
+          ui::ShowMessage(&window, "100R042", platform::kIconHand, "1");
+        }
+      }
+      qxtest::DeliverQueued();
+    }
+    qInstallMessageHandler(runner);
+    EXPECT_EQ(HeardUnaimed().size(), c.told);
+  }
 }
 
 TEST_F(MessageDlg, TextAndButtonCases) {

@@ -592,34 +592,62 @@ TEST_F(FamilyWizard, TheDescendantDialogRefusesKeysOnLeavingThem) {
   dlg.hide();
 }
 
-// A descendant entered as born ten years after the declarant: OK advises checking the dates, and
-// Corregir puts the keyboard in the date of birth, where the date typed replaces it and OK takes it.
-TEST_F(FamilyWizard, CorregirOnTheDescendantsBirthAdviceLandsInItsDateOfBirth) {
-  Block work{};
-  P::BirthYear(0).set(Personal(work), "1970");
-  CDatoshijoDlg dlg(nullptr, Personal(work), false, true, {});
-  std::uint8_t* e = dlg.Entry().data();
-  D::GivenName.set(e, "ANA");
-  D::Surname1.set(e, "GARCIA");
-  D::BirthDate.set(e, "01031980");
-  D::Link.set(e, 'D');
-  dlg.EnsureCreated();
-  ASSERT_TRUE(qxtest::ShowActive(&dlg));
-  dlg.GetDlgItem(CDatoshijoDlg::kGiven)->setFocus();
-  Settle();
-  qxtest::ScriptedMessages script({kAnsCorregir});
-  QTest::mouseClick(dynamic_cast<QWidget*>(dlg.GetDlgItem(ui::IDOK)), Qt::LeftButton);
-  Settle();
-  ASSERT_EQ(script.Codes(), std::vector<QString>{QStringLiteral("100P006")});
-  ASSERT_TRUE(dlg.isVisible());
-  qxtest::DeliverQueued();
-  EXPECT_EQ(ui::ControlId(QApplication::focusWidget()), CDatoshijoDlg::kBirth) << "where the keyboard is";
-  EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("01031995")));
-  QTest::mouseClick(dynamic_cast<QWidget*>(dlg.GetDlgItem(ui::IDOK)), Qt::LeftButton);
-  Settle();
-  EXPECT_EQ(script.Codes(), std::vector<QString>{QStringLiteral("100P006")}) << "advised again";
-  EXPECT_FALSE(dlg.isVisible());
-  EXPECT_EQ(D::BirthDate.raw(dlg.Entry().data()), "01031995");
+// A descendant's advice of OK answered with Corregir puts the keyboard in the field that makes the
+// advice true, where what is typed replaces it and OK takes it: a date of birth ten years after the
+// declarant's; in a joint return whose minor children form no unit, a minor's date of birth, an
+// incapacitated one's situation (not the empty situation of a minor).
+TEST_F(FamilyWizard, CorregirOnADescendantsAdviceLandsInTheFieldThatMakesItTrue) {
+  const struct {
+    const char* name;
+    bool joint;
+    const char* birth;
+    char situation, disability;
+    const char* code;
+    int field;
+    const char* mend;  // typed where the keyboard lands; null: nothing
+  } cases[] = {
+      {"born ten years after the declarant", false, "01031980", ' ', ' ', "100P006", CDatoshijoDlg::kBirth, "01031995"},
+      {"a minor outside the unit", true, "01031995", ' ', ' ', "100P005", CDatoshijoDlg::kBirth, "01031980"},
+      {"an incapacitated one outside the unit", true, "01031960", '2', '3', "100P005", CDatoshijoDlg::kSituation, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Block work{};
+    P::BirthYear(0).set(Personal(work), "1970");
+    if (c.joint) {
+      P::BirthYear(0).set(Personal(work), "1940");
+      P::CivilStatus.set(Personal(work), 1);
+    }
+    CDatoshijoDlg dlg(nullptr, Personal(work), c.joint, true, {});
+    std::uint8_t* e = dlg.Entry().data();
+    D::GivenName.set(e, "ANA");
+    D::Surname1.set(e, "GARCIA");
+    D::BirthDate.set(e, c.birth);
+    D::Link.set(e, 'D');
+    D::Situation.set(e, static_cast<std::uint8_t>(c.situation));
+    D::Disability.set(e, static_cast<std::uint8_t>(c.disability));
+    dlg.EnsureCreated();
+    ASSERT_TRUE(qxtest::ShowActive(&dlg));
+    dlg.GetDlgItem(CDatoshijoDlg::kGiven)->setFocus();
+    Settle();
+    qxtest::ScriptedMessages script({kAnsCorregir});
+    QTest::mouseClick(dynamic_cast<QWidget*>(dlg.GetDlgItem(ui::IDOK)), Qt::LeftButton);
+    Settle();
+    ASSERT_EQ(script.Codes(), std::vector<QString>{QString::fromLatin1(c.code)});
+    ASSERT_TRUE(dlg.isVisible());
+    qxtest::DeliverQueued();
+    EXPECT_EQ(ui::ControlId(QApplication::focusWidget()), c.field) << "where the keyboard is";
+    if (!c.mend) {
+      static_cast<QDialog&>(dlg).reject();
+      continue;
+    }
+    EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(c.mend)));
+    QTest::mouseClick(dynamic_cast<QWidget*>(dlg.GetDlgItem(ui::IDOK)), Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(script.Codes(), std::vector<QString>{QString::fromLatin1(c.code)}) << "advised again";
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(D::BirthDate.raw(dlg.Entry().data()), c.mend);
+  }
 }
 
 // A descendant with income above the limit is refused with 100R016 whole, in every language and
