@@ -76,7 +76,7 @@ class CEditEx : public QLineEdit {
   // all of it or none of it: once one is refused, the field holds again
   // exactly what it held before the paste (its text, its caret, what it has stored) and says why.
   // Every road of a paste ends here (Ctrl+V, Shift+Insert, the menus, the middle button, a drop).
-  void TakePaste(QString pasted);
+  virtual void TakePaste(QString pasted);
   // Hands `what` to the dialog the edit opens.
   virtual void HandOver(const ui::Handing& what);
   virtual void OnReservedHook() {}

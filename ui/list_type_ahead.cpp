@@ -179,6 +179,17 @@ bool MoveFromNoLine(QAbstractItemView* view, int key, Qt::KeyboardModifiers mods
   return true;
 }
 
+namespace {
+
+// The combo box whose open list `view` is; null for any other list.
+QComboBox* ListTypeAheadComboOf(const QAbstractItemView* view) {
+  for (QWidget* w = view ? view->parentWidget() : nullptr; w; w = w->parentWidget())
+    if (auto* combo = qobject_cast<QComboBox*>(w)) return combo->view() == view ? combo : nullptr;
+  return nullptr;
+}
+
+}  // namespace
+
 ListTypeAhead::ListTypeAhead() {
   if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
 }
@@ -230,7 +241,13 @@ bool ListTypeAhead::eventFilter(QObject* watched, QEvent* event) {
   // A list that is a window of its own is a completer's: its keys belong to the field it completes.
   if (auto* list = qobject_cast<QListView*>(watched); list && !list->isWindow()) {
     if (!list->model() || list->model()->rowCount(list->rootIndex()) == 0) return false;
-    if (!SelectTypedLine(list, prefix_, typed)) RefuseKey(list, refused::NoLineBegins(prefix_.Text()));
+    if (!SelectTypedLine(list, prefix_, typed)) {
+      // A combo box's open list is left as it opened, on the combo box's line, as Escape leaves it:
+      // a line the keys passed over before the name refused is no choice that Return would take.
+      if (const QComboBox* combo = ListTypeAheadComboOf(list); combo && combo->model())
+        list->setCurrentIndex(combo->model()->index(combo->currentIndex(), combo->modelColumn(), combo->rootModelIndex()));
+      RefuseKey(list, refused::NoLineBegins(prefix_.Text()));
+    }
     return true;
   }
   return false;

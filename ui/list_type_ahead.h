@@ -7,8 +7,9 @@
 // A plain list (a combo box without edit part, its open list, a list of lines) makes current the
 // first line the name names as a look-up list's rows are named (NameTyped: the whole line, or the
 // beginning of one of its words); a character that leaves the name naming no line is refused aloud
-// (ui::RefuseKey) and changes nothing, and so is every character typed on from it until the name
-// ends. Lines are compared without case and without accents.
+// (ui::RefuseKey) and changes nothing (a combo box's open list goes back to the line it opened on,
+// as Escape leaves it), and so is every character typed on from it until the name ends. Lines are
+// compared without case and without accents.
 //
 // A look-up list also names its rows by what is typed: a row's code, one of its names (in any of
 // the program's languages the list has), or a beginning that only that row's code or a word of its

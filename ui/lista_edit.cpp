@@ -2,6 +2,7 @@
 #include "ui/list_type_ahead.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFrame>
 #include <QFocusEvent>
 #include <QStyleHints>
@@ -607,7 +608,45 @@ bool CListaEdit::RefusePendingName() {
 
 void CListaEdit::SayRefused(const QString& why) {
   refusalSaid_ = why;
-  ui::RefuseKey(this, why);
+  ++refusals_;
+  CEditEx::SayRefused(why);
+}
+
+bool CListaEdit::IsPasteKey(int key, Qt::KeyboardModifiers mods) {
+  const Qt::KeyboardModifiers m = mods & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+  return (m == Qt::ControlModifier && key == Qt::Key_V) || (m == Qt::ShiftModifier && key == Qt::Key_Insert);
+}
+
+void CListaEdit::TakePaste(QString pasted) {
+  // What every field refuses whatever is pasted, it says as every field does.
+  if (!ListOpen() && (ControlReadOnly() || MemberViewRefuses() || OpensDialogOnTyping())) {
+    CEditEx::TakePaste(pasted);
+    return;
+  }
+  // A line copied whole brings its line end with it.
+  if (pasted.endsWith(u'\n')) pasted.chop(1);
+  if (pasted.endsWith(u'\r')) pasted.chop(1);
+  if (pasted.isEmpty()) return;
+  if (std::any_of(pasted.begin(), pasted.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; })) {
+    SayRefused(ui::refused::PastedLines());
+    return;
+  }
+  // A paste is one name, typed key by key where the keyboard is (the field, or the list its
+  // letters open): it takes the row typing it takes, and is refused where typing it is, the field
+  // as before the name and the rest of it dropped.
+  typed_.Reset();
+  listTyped_.Reset();
+  const QPointer<CListaEdit> alive(this);
+  const int refusedBefore = refusals_;
+  for (const char32_t ch : pasted.toUcs4()) {
+    if (ListOpen()) {
+      browsing_ = true;
+      TakeTypedLine(QString::fromUcs4(&ch, 1));
+    } else {
+      OnChar(ch, Qt::NoModifier);
+    }
+    if (!alive || refusals_ != refusedBefore) return;
+  }
 }
 
 void CListaEdit::SayRefusedAgain() {
@@ -648,10 +687,7 @@ int CListaEdit::FilterChar(char32_t ch, int, int, bool) {
     return kAccept;
   }
   if (ch == kChEscape) {
-    if (ListOpen()) {
-      RestoreBeforeList();
-      CloseList();
-    }
+    CloseListAsOpened();
     return kHandled;
   }
   if (ch == kChBackspace) {
@@ -705,18 +741,18 @@ bool CListaEdit::HandleKey(int key, Qt::KeyboardModifiers mods) {
   // Escape with the list open, the keyboard still in the edit, closes only the list: the window
   // around it is not cancelled by the same key.
   if (key == Qt::Key_Escape && ListOpen()) {
-    RestoreBeforeList();
-    CloseList();
+    CloseListAsOpened();
     return true;
   }
+  // A paste is typing: its characters name a row as typed (TakePaste).
+  if (IsPasteKey(key, mods)) return CEditEx::HandleKey(key, mods);
   const bool ctrl = mods & Qt::ControlModifier, shift = mods & Qt::ShiftModifier;
   bool refuse = false;
   if (ctrl) {
-    refuse = key == Qt::Key_C || key == Qt::Key_V || key == Qt::Key_X || key == Qt::Key_Z || key == Qt::Key_Insert ||
-             key == Qt::Key_Minus;
+    refuse = key == Qt::Key_C || key == Qt::Key_X || key == Qt::Key_Z || key == Qt::Key_Insert || key == Qt::Key_Minus;
   } else if (shift) {
     switch (key) {
-      case Qt::Key_Delete: case Qt::Key_Insert: case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up:
+      case Qt::Key_Delete: case Qt::Key_Left: case Qt::Key_Right: case Qt::Key_Up:
       case Qt::Key_Down: case Qt::Key_Home: case Qt::Key_End:
         refuse = true;
         break;
@@ -851,31 +887,12 @@ void CListaEdit::CloseKeepingChoice() {
   const bool taken = taken_;
   // A name typed into the list that begins several lines names none of them.
   if (pending_) {
-    typed_.Adopt(listTyped_, this);
-    const bool changed = ChangedSinceListOpened();
-    CloseList();
-    RefuseName(typed_.Text(), true);
-    if (taken && changed) {
-      MarkModified();
-      Notify(ui::kNotifyValueStored);
-    }
+    RefuseNameInList(listTyped_.Text(), true);
     return;
   }
   typed_.Reset();
   // Nothing passed over: the list closes on what the field holds.
   CommitLine(taken ? list_->currentRow() : -1);
-}
-
-bool CListaEdit::ChangedSinceListOpened() const {
-  if (box_ && box_->IsBound() && box_->width > 0 && fieldBefore_.size() == static_cast<std::size_t>(box_->width)) {
-    const std::uint8_t* f = box_->Bound() + box_->TextOffset();
-    if (!std::equal(fieldBefore_.begin(), fieldBefore_.end(), f)) return true;
-  }
-  if (const ui::LookupLink* link = Link(); link && targetBefore_.size() == link->target.Bytes().size()) {
-    const std::span<const std::uint8_t> t = link->target.Bytes();
-    if (!std::equal(targetBefore_.begin(), targetBefore_.end(), t.begin())) return true;
-  }
-  return fieldBefore_.empty() && targetBefore_.empty();
 }
 
 void CListaEdit::TakeClickedLine(const QPoint& globalAt, quint64 pressedAt) {
@@ -907,6 +924,10 @@ bool CListaEdit::eventFilter(QObject* watched, QEvent* e) {
   if (list_ && watched == list_ && e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
     browsing_ = true;
+    if (IsPasteKey(k->key(), k->modifiers())) {
+      TakePaste(QApplication::clipboard()->text());
+      return true;
+    }
     if (const QString typed = ui::TypedCharacter(k); !typed.isEmpty()) {
       TakeTypedLine(typed);
       return true;
@@ -916,8 +937,7 @@ bool CListaEdit::eventFilter(QObject* watched, QEvent* e) {
       case Qt::Key_Enter: EnterChosen(); return true;
       case Qt::Key_Escape:
         typed_.Reset();
-        RestoreBeforeList();
-        CloseList();
+        CloseListAsOpened();
         return true;
       case Qt::Key_Tab:
       case Qt::Key_Backtab: {
@@ -971,7 +991,11 @@ void CListaEdit::TakeTypedLine(const QString& typed) {
   const QString name = listTyped_.Add(list_, typed, &continued);
   if (!continued) {
     pending_ = false;
-    KeepBeforeName();
+    // A name begun in the list is refused back to what the list opened on, not to a line passed
+    // over before it.
+    fieldBeforeName_ = fieldBefore_;
+    targetBeforeName_ = targetBefore_;
+    modifiedBeforeName_ = modifiedBefore_;
     EndRefusalSaid();
   }
   if (listTyped_.Refused()) {
@@ -980,10 +1004,7 @@ void CListaEdit::TakeTypedLine(const QString& typed) {
   }
   const ui::TypedName named = ui::NameTyped(rows, name);
   if (named.verdict == ui::TypedName::kNone) {
-    // Said with the list closed: what is typed on goes to the field, refused with the name.
-    typed_.Adopt(listTyped_, this);
-    CloseList();
-    RefuseName(name);
+    RefuseNameInList(name, false);
     return;
   }
   // The line typed is made current (the list's own moves write nothing); a name that is one line's
@@ -1073,6 +1094,22 @@ void CListaEdit::RestoreBeforeList() {
   for (const auto& [target, at] : std::exchange(waypoints_, {}))
     if (std::find(now.begin(), now.end(), target) != now.end()) target->BackTo(at);
   --noticesWithheld_;
+}
+
+void CListaEdit::CloseListAsOpened() {
+  if (!ListOpen()) return;
+  taken_ = false;
+  pending_ = false;
+  RestoreBeforeList();
+  CloseList();
+}
+
+void CListaEdit::RefuseNameInList(const QString& name, bool shared) {
+  // Said with the list closed as Escape closes it (every line passed over taken back, unheard):
+  // what is typed on goes to the field, refused with the name.
+  typed_.Adopt(listTyped_, this);
+  CloseListAsOpened();
+  RefuseName(name, shared);
 }
 
 void CListaEdit::CloseList() {

@@ -53,6 +53,9 @@ class CListaEdit : public CEditEx {
   int FilterChar(char32_t ch, int repeat, int flags, bool fromKeyboard) override;
   int FilterKeyDown(int key, int repeat, int flags) override;
   bool HandleKey(int key, Qt::KeyboardModifiers mods) override;
+  // A paste is one name typed key by key, into the field or its open list (every road of one: the
+  // field's and the list's Ctrl+V and Shift+Insert, the menus, the middle button, a drop).
+  void TakePaste(QString pasted) override;
   // A name left beginning several rows is refused when the field is left: the field keeps it.
   int CheckText(const QString&) override;
   int StoreToData() override;
@@ -130,9 +133,14 @@ class CListaEdit : public CEditEx {
   // The list closes taking line `row` (-1: what the field held when it opened): what the lines
   // passed over wrote is put back and the line taken once, its window told.
   void CommitLine(int row);
-  // Whether the field or the link's target holds other bytes than when the list opened (true when
-  // nothing was kept to compare).
-  bool ChangedSinceListOpened() const;
+  // The list closes as Escape closes it: the field, the link's target, the edit and the
+  // declaration as they were when it opened, put back unheard.
+  void CloseListAsOpened();
+  // A name typed into the open list refused (`shared`: it begins several lines): the list closed as
+  // Escape closes it, then the name refused as in the field.
+  void RefuseNameInList(const QString& name, bool shared);
+  // Ctrl+V or Shift+Insert.
+  static bool IsPasteKey(int key, Qt::KeyboardModifiers mods);
   // What the field and the link's target are written into (one when both lie in the declaration).
   std::vector<doc::ByteTarget*> HeldTargets() const;
   // --- names typed into the field or its open list ---
@@ -209,8 +217,9 @@ class CListaEdit : public CEditEx {
   quint64 pressedAt_ = 0;
   bool clickOpensList_ = false;
   ui::TypedPrefix typed_, listTyped_;
-  // Why the last key or name was refused, while the prompt line says it.
+  // Why the last key or name was refused, while the prompt line says it; how many were said.
   QString refusalSaid_;
+  int refusals_ = 0;
   // A name typed that begins several rows is shown as typed, the field unchanged meanwhile.
   bool pending_ = false;
   // The rows of the name being typed and what taking each writes (the description and the value

@@ -820,10 +820,11 @@ std::string FieldsOfWindow(const QWidget& e) {
 
 // The moving keys in the list of a box as it stands (holding a line or none), opened by Alt+Down:
 // each moves as drawn (Home to the first line, End to the last, Down and Up one line on or back,
-// from no line to the first; Page Down and Page Up on or back), and Escape leaves the box, and on
-// a page the declaration, byte for byte as they were; in a window of fields (a dialog, a wizard),
-// every field of it as it was (a row's other cells that its rules fill, clear or lock as a
-// holder passes). With `takeEnd`, on a box holding nothing,
+// from no line to the first; Page Down and Page Up on or back), and Escape, or a name the list
+// does not hold typed there until its message comes, leaves the box, and on a page the
+// declaration, byte for byte as they were; in a window of fields (a dialog, a wizard), every
+// field of it as it was (a row's other cells that its rules fill, clear or lock as a holder
+// passes). With `takeEnd`, on a box holding nothing,
 // End then Return stores the last line, what a click on that line stores; a blank empties it again.
 void ListKeys(const FieldWalk& f, WalkRecord& r, bool takeEnd) {
   using qxtest::FocusTypist;
@@ -837,8 +838,10 @@ void ListKeys(const FieldWalk& f, WalkRecord& r, bool takeEnd) {
     const char* name;
   } const moves[] = {{Qt::Key_End, "End"},          {Qt::Key_Home, "Home"},         {Qt::Key_Down, "Down"},
                      {Qt::Key_Up, "Up"},            {Qt::Key_PageDown, "Page Down"}, {Qt::Key_PageUp, "Page Up"}};
+  for (const bool refuse : {true, false})
   for (const Move& m : moves) {
     const std::string how = f.where + ": its list opened " + heldWord + " by Alt+Down, then " + m.name;
+    const std::string left = refuse ? ", a name refused" : ", Escape";
     QPointer<CListaEdit> e = f.reach();
     if (!e) {
       r.faults.push_back(f.where + ": the box could not be reached again");
@@ -870,7 +873,7 @@ void ListKeys(const FieldWalk& f, WalkRecord& r, bool takeEnd) {
     if (!right)
       r.faults.push_back(how + ": the list went from line " + std::to_string(from) + " to line " + std::to_string(now) +
                          " of " + std::to_string(last + 1));
-    if (takeEnd && m.key == Qt::Key_End && heldWord == std::string("empty")) {
+    if (takeEnd && !refuse && m.key == Qt::Key_End && heldWord == std::string("empty")) {
       qxtest::TypeAtFocus({FocusTypist::Plain(Qt::Key_Return)});
       QCoreApplication::processEvents();
       const std::vector<std::uint8_t> byKeys = Field(*f.box);
@@ -892,16 +895,28 @@ void ListKeys(const FieldWalk& f, WalkRecord& r, bool takeEnd) {
       }
       return;
     }
-    qxtest::TypeAtFocus({FocusTypist::Plain(Qt::Key_Escape)});
+    if (refuse) {
+      // Typed key by key into the open list until the list's message comes, which is answered.
+      const std::size_t said = r.coded.shown.size();
+      for (const QChar ch : NamesFor(*e).front()) {
+        if (r.coded.shown.size() > said) break;
+        qxtest::TypeAtFocus(QString(ch));
+        QCoreApplication::processEvents();
+      }
+      if (r.coded.shown.size() != said + 1 || r.coded.shown[said].code != QLatin1String(ui::kNameNotInList))
+        r.faults.push_back(how + left + ": the messages were: " + SaidSince(r.coded, said));
+    } else {
+      qxtest::TypeAtFocus({FocusTypist::Plain(Qt::Key_Escape)});
+    }
     QCoreApplication::processEvents();
-    if (const std::vector<std::uint8_t> left = Field(*f.box); left != heldField)
-      r.faults.push_back(how + ", Escape left \"" + Shown(left) + "\", not \"" + Shown(heldField) + "\"");
+    if (const std::vector<std::uint8_t> now = Field(*f.box); now != heldField)
+      r.faults.push_back(how + left + " left \"" + Shown(now) + "\", not \"" + Shown(heldField) + "\"");
     if (!f.whole && e && FieldsOfWindow(*e) != fields)
-      r.faults.push_back(how + ", Escape left the window's fields \"" + FieldsOfWindow(*e) + "\", not \"" + fields + "\"");
+      r.faults.push_back(how + left + " left the window's fields \"" + FieldsOfWindow(*e) + "\", not \"" + fields + "\"");
     if (f.whole) {
       const std::vector<std::size_t> changed = annexwalk::Differences(whole, f.whole());
       if (!changed.empty())
-        r.faults.push_back(how + ", Escape changed " + std::to_string(changed.size()) + " bytes of the declaration from " +
+        r.faults.push_back(how + left + " changed " + std::to_string(changed.size()) + " bytes of the declaration from " +
                            std::to_string(changed.front()));
     }
   }

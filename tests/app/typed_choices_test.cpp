@@ -1471,10 +1471,11 @@ TEST_F(TypedChoices, NoReasonIsSaidForAKeyTheUserDidNotPress) {
 }
 
 // Moving in the open list of a row's holder passes over other holders and over the line that clears
-// the row: Escape then leaves every field of the dialog as it was before the list opened, and OK
-// stores what it stores when the list was never opened; Return stores the line highlighted as
+// the row: Escape then, or a name typed there that no holder has or that begins two (its message
+// answered with Return), leaves every field of the dialog as it was before the list opened, and
+// OK stores what it stores when the list was never opened; Return stores the line highlighted as
 // typing its letter does. The dividends dialog, a row filled for the declarant.
-TEST_F(TypedChoices, AHoldersListLeftWithEscapeLeavesTheDialogAndTheReturnAsTheyWere) {
+TEST_F(TypedChoices, AHoldersListLeftWithEscapeOrARefusedNameLeavesTheDialogAndTheReturnAsTheyWere) {
   namespace ord002 = forms::boxes::ORD002;
   OpenCouple([](Wizard&) {});
   GoToPage(2);
@@ -1491,6 +1492,7 @@ TEST_F(TypedChoices, AHoldersListLeftWithEscapeLeavesTheDialogAndTheReturnAsThey
     const char* road;
     std::vector<K> list;  // the keys in the open list, after Alt+Down
     std::vector<K> typed;  // the keys that store the same typed into the holder, when the list stores a line
+    bool refused = false;  // the keys end in a name refused, whose message is answered with Return
   } const cases[] = {
       {"Down, Escape", {T::Plain(Qt::Key_Down), T::Plain(Qt::Key_Escape)}, {}},
       {"End, Escape", {T::Plain(Qt::Key_End), T::Plain(Qt::Key_Escape)}, {}},
@@ -1498,6 +1500,10 @@ TEST_F(TypedChoices, AHoldersListLeftWithEscapeLeavesTheDialogAndTheReturnAsThey
       {"Home, Escape", {T::Plain(Qt::Key_Home), T::Plain(Qt::Key_Escape)}, {}},
       {"Home, Down, Escape", {T::Plain(Qt::Key_Home), T::Plain(Qt::Key_Down), T::Plain(Qt::Key_Escape)}, {}},
       {"Page Up, Page Down, Escape", {T::Plain(Qt::Key_PageUp), T::Plain(Qt::Key_PageDown), T::Plain(Qt::Key_Escape)}, {}},
+      {"Home, \"9\"", {T::Plain(Qt::Key_Home), T::KeysOf(QStringLiteral("9"))[0]}, {}, true},
+      {"Down, Down, \"Z\"", {T::Plain(Qt::Key_Down), T::Plain(Qt::Key_Down), T::KeysOf(QStringLiteral("Z"))[0]}, {}, true},
+      {"Down, \"CO\", Tab", {T::Plain(Qt::Key_Down), T::KeysOf(QStringLiteral("CO"))[0], T::KeysOf(QStringLiteral("CO"))[1],
+                              T::Plain(Qt::Key_Tab)}, {}, true},
       {"Down, Return", {T::Plain(Qt::Key_Down), T::Plain(Qt::Key_Return)}, T::KeysOf(QStringLiteral("C"))},
       {"Up, Return", {T::Plain(Qt::Key_Up), T::Plain(Qt::Key_Return)}, T::KeysOf(QStringLiteral("O"))},
       {"Home, Return", {T::Plain(Qt::Key_Home), T::Plain(Qt::Key_Return)}, {T::Plain(Qt::Key_Delete)}},
@@ -1509,7 +1515,7 @@ TEST_F(TypedChoices, AHoldersListLeftWithEscapeLeavesTheDialogAndTheReturnAsThey
     std::string before, after;
     std::vector<std::uint8_t> stored;
   };
-  const auto run = [&](const std::function<void(CDivid6Dlg&, QWidget& holder)>& inHolder) {
+  const auto run = [&](const std::function<void(CDivid6Dlg&, QWidget& holder)>& inHolder, bool refused = false) {
     Outcome o;
     Current()->Document().Model().Replace(household);
     Current()->Document().Calculate(1);
@@ -1534,6 +1540,10 @@ TEST_F(TypedChoices, AHoldersListLeftWithEscapeLeavesTheDialogAndTheReturnAsThey
         qxtest::HandClick(EndButton(d, false));
       }
     });
+    if (refused)
+      drive.Expect<CMessageDlg>("the name refused", [](CMessageDlg&) {
+        EXPECT_TRUE(qxtest::TypeAtFocus({T::Plain(Qt::Key_Return)}));
+      });
     QTest::keyClick(Page()->Editor(), Qt::Key_F7);
     EXPECT_TRUE(qxtest::DriveUntilDone(drive)) << drive.Next();
     EXPECT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
@@ -1548,12 +1558,12 @@ TEST_F(TypedChoices, AHoldersListLeftWithEscapeLeavesTheDialogAndTheReturnAsThey
       EXPECT_TRUE(qxtest::TypeAtFocus({T::Plain(Qt::Key_Down, Qt::AltModifier)}));
       opened = static_cast<CListaEdit&>(holder).ListOpen();
       EXPECT_TRUE(qxtest::TypeAtFocus(c.list));
-    });
+    }, c.refused);
     EXPECT_TRUE(opened) << "Alt+Down opened the holder's list";
     const Outcome expected = !c.typed.empty() ? run([&](CDivid6Dlg&, QWidget&) { EXPECT_TRUE(qxtest::TypeAtFocus(c.typed)); })
                                               : unopened;
     if (c.typed.empty()) {
-      EXPECT_EQ(listed.after, listed.before) << "the dialog's fields after Escape";
+      EXPECT_EQ(listed.after, listed.before) << "the dialog's fields after the list was left";
     }
     EXPECT_EQ(listed.after, expected.after) << "the dialog's fields";
     const std::vector<std::size_t> changed = [&] {

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -146,7 +147,7 @@ void AnswerWithOk(CMessageDlg* m) {
 // `keys` typed at the focus at a person's pace; each coded message that comes on the way is read
 // and answered with its OK, as a user answers it (the keys typed meanwhile go where the keyboard
 // is, the message's window included). The texts the messages showed, in order.
-std::vector<QString> TypeReadingMessages(const QString& keys) {
+std::vector<QString> TypeReadingMessages(const std::vector<qxtest::FocusTypist::Key>& keys, const std::string& what) {
   MessagesRead read;
   QTimer poll;
   poll.setInterval(1);
@@ -162,10 +163,13 @@ std::vector<QString> TypeReadingMessages(const QString& keys) {
     if (!typist.Done() || QApplication::activeModalWidget()) return false;
     qxtest::DeliverQueued();
     return !QApplication::activeModalWidget();
-  })) << "typing " << keys.toStdString() << ": " << qxtest::KeyboardSeen();
+  })) << "typing " << what << ": " << qxtest::KeyboardSeen();
   poll.stop();
   QCoreApplication::processEvents();
   return read.said;
+}
+std::vector<QString> TypeReadingMessages(const QString& keys) {
+  return TypeReadingMessages(qxtest::FocusTypist::KeysOf(keys), keys.toStdString());
 }
 // `keys` typed at the focus at `paceMs` a key (waited for on the X server, stood in elsewhere:
 // qxtest::TypeAtPace), as a person types a name without looking up: a message that comes on the way
@@ -691,8 +695,11 @@ std::vector<std::size_t> DifferingBytes(std::span<const std::uint8_t> a, std::sp
 // refused aloud, on screen and in the status bar, and the declaration is left as it was, whatever
 // rows the name's first letters passed on the way ("ZZZQ" begins with no word) and whatever the
 // keys typed on while the message opened. A name of code 99 (NAVARRA, NAFARROA, EUSKADI, 99),
-// which form 100 takes, is refused with why: its places are not declared on this return.
-TEST_F(Typing, ALookUpBoxTakesOnlyARowTheUserNamed) {
+// which form 100 takes, is refused with why: its places are not declared on this return. Pasted
+// (Ctrl+V, Shift+Insert) the name is typing: the box shows what typing it shows and Tab stores
+// the same, or it is refused the same, with its reason; pasted into the box's open list after Up
+// it is taken or refused as there, the box and declaration as the list found them.
+TEST_F(Typing, ALookUpBoxTakesOnlyARowTheUserNamedTypedOrPasted) {
   OpenNew(true);
   ASSERT_EQ(Page()->GetPageCode(), 301);
   namespace B = forms::boxes::PAT001;
@@ -730,42 +737,77 @@ TEST_F(Typing, ALookUpBoxTakesOnlyARowTheUserNamed) {
       {B::MESDECL, "", "XANEIROZZ", "", kNotInList}, {B::MESDECL, "", "JU", "", kShared},
       {B::MESDECL, "", "JUL", "JULIO", kTaken},     {B::MESDECL, "", "XUNO", "JUNIO", kTaken},
   };
+  using Key = qxtest::FocusTypist::Key;
+  const Key ctrlV = qxtest::FocusTypist::Plain(Qt::Key_V, Qt::ControlModifier);
+  const Key shiftInsert = qxtest::FocusTypist::Plain(Qt::Key_Insert, Qt::ShiftModifier);
+  enum Road { kTyped, kCtrlV, kShiftInsert, kIntoTheOpenList };
+  const char* const roads[] = {"typed", "pasted with Ctrl+V", "pasted with Shift+Insert",
+                               "pasted with Ctrl+V into its list opened with Alt+Down, after Up"};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "box " << c.box << " holding \"" << c.before << "\", \"" << c.typed << "\" typed");
-    ReachWithTab(c.box);
-    const QString first = *c.before ? QString::fromLatin1(c.before) : QStringLiteral(" ");
-    ASSERT_EQ(Joined(TypeReadingMessages(first + QStringLiteral("\t"))), "(none)");
-    const std::vector<std::uint8_t> before(block().begin(), block().end());
-    ReachWithTab(c.box);
-    program->MainFrame()->ShowPrompt(QString());
-    const std::vector<QString> said = TypeThenReadMessages(QString::fromUtf8(c.typed) + QStringLiteral("\t"), Pace());
-    EXPECT_EQ(HeldOnWealthPageOne(c.box), c.kept);
-    if (c.outcome != kTaken) {
-      ASSERT_EQ(said.size(), 1u) << "the messages seen: " << Joined(said);
-      if (c.outcome == kForal) {
-        // Why: the return is not the one of a member who lives there; and what works instead, for a
-        // member living in a community (the list) and for one living abroad (page 1's box 1 or 3).
-        EXPECT_TRUE(said[0].contains(QStringLiteral("clave 99")) && said[0].contains(QStringLiteral("Hacienda foral")))
-            << said[0].toStdString();
-        const QString prompt = program->MainFrame()->PromptShown();
-        EXPECT_TRUE(prompt.contains(QStringLiteral("clave 99"))) << "the status bar: \"" << prompt.toStdString() << "\"";
-        static const QRegularExpression boxThree(QStringLiteral(R"(\b(casilla|la) 3\b)"));
-        for (const QString& advice : {said[0], prompt})
-          EXPECT_TRUE(advice.contains(QStringLiteral("en la lista")) && advice.contains(QStringLiteral("extranjero")) &&
-                      advice.contains(QStringLiteral("página 1")) && advice.contains(QStringLiteral("casilla 1")) &&
-                      advice.contains(boxThree))
-              << "no advice for each case: \"" << advice.toStdString() << "\"";
-      } else {
-        EXPECT_TRUE(c.outcome == kShared ? SaysSharedBeginning(said[0]) : SaysNotInList(said[0])) << said[0].toStdString();
-        // The status bar says it too, naming what was typed, for a user who heard no beep.
-        EXPECT_TRUE(SaysWhyOfTheSame(program->MainFrame()->PromptShown(), said[0]))
-            << "the status bar: \"" << program->MainFrame()->PromptShown().toStdString() << "\"";
+    QString shownTyped;
+    for (const Road road : {kTyped, kCtrlV, kShiftInsert, kIntoTheOpenList}) {
+      SCOPED_TRACE(testing::Message() << "box " << c.box << " holding \"" << c.before << "\", \"" << c.typed << "\" "
+                                      << roads[road]);
+      ReachWithTab(c.box);
+      const QString first = *c.before ? QString::fromLatin1(c.before) : QStringLiteral(" ");
+      ASSERT_EQ(Joined(TypeReadingMessages(first + QStringLiteral("\t"))), "(none)");
+      const std::vector<std::uint8_t> before(block().begin(), block().end());
+      ReachWithTab(c.box);
+      program->MainFrame()->ShowPrompt(QString());
+      QApplication::clipboard()->setText(QString::fromUtf8(c.typed));
+      std::vector<QString> said;
+      switch (road) {
+        case kTyped: said = TypeThenReadMessages(QString::fromUtf8(c.typed), Pace()); break;
+        case kCtrlV: said = TypeReadingMessages({ctrlV}, "Ctrl+V"); break;
+        case kShiftInsert: said = TypeReadingMessages({shiftInsert}, "Shift+Insert"); break;
+        case kIntoTheOpenList:
+          said = TypeReadingMessages({qxtest::FocusTypist::Plain(Qt::Key_Down, Qt::AltModifier),
+                                      qxtest::FocusTypist::Plain(Qt::Key_Up), ctrlV},
+                                     "Alt+Down, Up, Ctrl+V");
+          break;
       }
-      const std::vector<std::size_t> changed = DifferingBytes(before, block());
-      EXPECT_TRUE(changed.empty()) << changed.size() << " bytes of the declaration changed, the first at "
-                                   << (changed.empty() ? 0 : changed.front());
-    } else {
-      EXPECT_EQ(Joined(said), "(none)");
+      // What the box shows once the name is in, before Tab: a paste shows what typing shows.
+      const QString shown = Page()->Editor() ? Page()->Editor()->text() : QString();
+      if (road == kTyped) {
+        shownTyped = shown;
+      } else if (road != kIntoTheOpenList) {
+        EXPECT_EQ(shown.toStdString(), shownTyped.toStdString()) << "what the box shows";
+      }
+      // The status bar as the name left it, or as Tab's refusal (a name still shared) leaves it.
+      QString prompt = program->MainFrame()->PromptShown();
+      const std::vector<QString> atTab = TypeReadingMessages(QStringLiteral("\t"));
+      if (!atTab.empty()) prompt = program->MainFrame()->PromptShown();
+      said.insert(said.end(), atTab.begin(), atTab.end());
+      EXPECT_EQ(HeldOnWealthPageOne(c.box), c.kept);
+      if (c.outcome != kTaken) {
+        ASSERT_EQ(said.size(), 1u) << "the messages seen: " << Joined(said);
+        if (c.outcome == kForal) {
+          // Why: the return is not the one of a member who lives there; and what works instead, for a
+          // member living in a community (the list) and for one living abroad (page 1's box 1 or 3).
+          EXPECT_TRUE(said[0].contains(QStringLiteral("clave 99")) && said[0].contains(QStringLiteral("Hacienda foral")))
+              << said[0].toStdString();
+          EXPECT_TRUE(prompt.contains(QStringLiteral("clave 99")))
+              << "the status bar: \"" << prompt.toStdString() << "\"";
+          static const QRegularExpression boxThree(QStringLiteral(R"(\b(casilla|la) 3\b)"));
+          for (const QString& advice : {said[0], prompt})
+            EXPECT_TRUE(advice.contains(QStringLiteral("en la lista")) && advice.contains(QStringLiteral("extranjero")) &&
+                        advice.contains(QStringLiteral("página 1")) && advice.contains(QStringLiteral("casilla 1")) &&
+                        advice.contains(boxThree))
+                << "no advice for each case: \"" << advice.toStdString() << "\"";
+        } else {
+          EXPECT_TRUE(c.outcome == kShared ? SaysSharedBeginning(said[0]) : SaysNotInList(said[0])) << said[0].toStdString();
+          // The status bar says it too, naming what was typed, for a user who heard no beep.
+          EXPECT_TRUE(SaysWhyOfTheSame(prompt, said[0]))
+              << "the status bar: \"" << prompt.toStdString() << "\"";
+        }
+        const std::vector<std::size_t> changed = DifferingBytes(before, block());
+        EXPECT_TRUE(changed.empty()) << changed.size() << " bytes of the declaration changed, the first at "
+                                     << (changed.empty() ? 0 : changed.front());
+      } else {
+        EXPECT_EQ(Joined(said), "(none)");
+        EXPECT_FALSE(prompt.contains(QStringLiteral("letra a letra")))
+            << "the status bar: \"" << prompt.toStdString() << "\"";
+      }
     }
   }
 }
@@ -1331,7 +1373,8 @@ TEST_F(Typing, AWealthTaxReturnOpensWithItsFocusedBoxInView) {
 
 // Typed-ahead selection in every kind of list the program has: the characters typed into the list
 // one after another, at every pace, select the first line that begins with them; a character that
-// leaves them beginning no line, and those typed on from it, change nothing.
+// leaves them beginning no line, and those typed on from it, change nothing: a combo box's open
+// list goes back to the line it opened on, also after Down and Down, and Return takes that line.
 TEST_F(Typing, TypedAheadSelectsTheFirstLineThatBeginsWithWhatWasTyped) {
   OpenNew(true);
   const QStringList months{QStringLiteral("ENERO"),   QStringLiteral("FEBRERO"), QStringLiteral("MARZO"),
@@ -1409,6 +1452,27 @@ TEST_F(Typing, TypedAheadSelectsTheFirstLineThatBeginsWithWhatWasTyped) {
          delete c;
          return t;
        }},
+      {"open list of a combo box, Down, Down, the keys, Return",
+       [&months, &type](QDialog& h, const QString& keys) {
+         ui::ControlDef def{.id = 703, .kind = ui::Ctl::Combo};
+         auto* c = qobject_cast<QComboBox*>(ui::CreateControl(def, &h));
+         c->addItems(months);
+         c->show();
+         c->setFocus();
+         c->showPopup();
+         QCoreApplication::processEvents();
+         QAbstractItemView* view = c->view();
+         view->setFocus();
+         EXPECT_TRUE(qxtest::TypeAtFocus({qxtest::FocusTypist::Plain(Qt::Key_Down), qxtest::FocusTypist::Plain(Qt::Key_Down)}));
+         if (!keys.isEmpty()) type(view, keys);
+         view->setFocus();
+         EXPECT_TRUE(qxtest::TypeAtFocus({qxtest::FocusTypist::Key{Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")}}));
+         QCoreApplication::processEvents();
+         const QString t = c->currentText();
+         c->hidePopup();
+         delete c;
+         return t;
+       }},
       {"list box",
        [&months, &type](QDialog& h, const QString& keys) {
          ui::ControlDef def{.id = 702, .kind = ui::Ctl::ListBox};
@@ -1460,7 +1524,11 @@ TEST_F(Typing, TypedAheadSelectsTheFirstLineThatBeginsWithWhatWasTyped) {
       // from it, whatever the pause: never a line of the letters after it.
       {"list box", "MAYXO", "MAYO"},
       {"combo box", "JULXA", "JULIO"},
-      {"open list of a combo box", "NOVXD", "NOVIEMBRE"},
+      {"open list of a combo box", "NOVXD", "ENERO"},
+      {"open list of a combo box, Down, Down, the keys, Return", "", "MARZO"},
+      {"open list of a combo box, Down, Down, the keys, Return", "JUN", "JUNIO"},
+      {"open list of a combo box, Down, Down, the keys, Return", "Z", "ENERO"},
+      {"open list of a combo box, Down, Down, the keys, Return", "NOVXD", "ENERO"},
       {"grid with a list", "JUNIO", "JUNIO"},
       {"grid with a list", "DI", "DICIEMBRE"},
   };
@@ -1740,9 +1808,10 @@ TEST_F(Typing, CorregirPutsTheKeyboardInTheFieldTheWarningNames) {
 // leave the declaration byte for byte as saved (the region's code and the reference that follows
 // it) and unmodified; Down moves one row on from it (MURCIA, ABRIL) and writes that row; after
 // Down, Up, End, Home, Page Down or Page Up, Escape puts back the row, the declaration byte for
-// byte and its saved state, and a save after them changes no reference. Opened on an empty box,
+// byte and its saved state, and a save after them changes no reference; so does a name the list
+// does not hold typed after them (its message answered), and Tab after it. Opened on an empty box,
 // End or Home then Return stores the last or the first row, as a click on it does.
-TEST_F(Typing, AnOpenedListIsOnTheRowItsBoxHoldsAndConfirmingItChangesNothing) {
+TEST_F(Typing, AnOpenedListIsOnTheRowItsBoxHoldsAndConfirmingOrRefusingANameInItChangesNothing) {
   OpenNew(true);
   ASSERT_EQ(Page()->GetPageCode(), 301);
   namespace B = forms::boxes::PAT001;
@@ -1756,7 +1825,8 @@ TEST_F(Typing, AnOpenedListIsOnTheRowItsBoxHoldsAndConfirmingItChangesNothing) {
     const char* typed;
     const char* kept;  // the region's code or the month's name
     const char* next;  // what Down writes
-  } const held[] = {{B::CCAA, "MADRID", "12", "13"}, {B::MESDECL, "MARZO", "MARZO", "ABRIL"}};
+    const char* refused;  // a name the list does not hold
+  } const held[] = {{B::CCAA, "MADRID", "12", "13", "9"}, {B::MESDECL, "MARZO", "MARZO", "ABRIL", "Z"}};
   // Each box empty, its list opened by Alt+Down on no row: End then Return stores the last row and
   // Home then Return the first, as a click on that row does; End then Escape leaves the
   // declaration byte for byte as it was.
@@ -1857,21 +1927,35 @@ TEST_F(Typing, AnOpenedListIsOnTheRowItsBoxHoldsAndConfirmingItChangesNothing) {
         }
         // A moving key writes the row it moves to; Escape takes every row passed over back: the
         // box, the declaration byte for byte and its saved state as they were.
-        for (const Qt::Key move : {Qt::Key_Down, Qt::Key_Up, Qt::Key_End, Qt::Key_Home, Qt::Key_PageDown, Qt::Key_PageUp}) {
-          SCOPED_TRACE(testing::Message() << "language " << language << ", box " << h.box << " holding " << h.kept << ", "
-                                          << way << ", then the key " << QKeySequence(move).toString().toStdString()
-                                          << ", Escape");
-          ASSERT_NE(open(), nullptr) << "the list did not open";
-          ASSERT_TRUE(qxtest::TypeAtFocus({qxtest::FocusTypist::Plain(move)}));
-          if (move == Qt::Key_Down) {
-            EXPECT_EQ(HeldOnWealthPageOne(h.box), h.next) << "Down moves one row on";
+        for (const bool refuse : {false, true}) {
+          for (const Qt::Key move : {Qt::Key_Down, Qt::Key_Up, Qt::Key_End, Qt::Key_Home, Qt::Key_PageDown, Qt::Key_PageUp}) {
+            SCOPED_TRACE(testing::Message() << "language " << language << ", box " << h.box << " holding " << h.kept << ", "
+                                            << way << ", then the key " << QKeySequence(move).toString().toStdString()
+                                            << (refuse ? ", \"" + std::string(h.refused) + "\", Tab" : std::string(", Escape")));
+            CListaEdit* e = open();
+            ASSERT_NE(e, nullptr) << "the list did not open";
+            const QString shown = e->text();
+            ASSERT_TRUE(qxtest::TypeAtFocus({qxtest::FocusTypist::Plain(move)}));
+            if (move == Qt::Key_Down) {
+              EXPECT_EQ(HeldOnWealthPageOne(h.box), h.next) << "Down moves one row on";
+            }
+            if (refuse) {
+              const std::vector<QString> said = TypeReadingMessages(QString::fromLatin1(h.refused));
+              EXPECT_EQ(said.size(), 1u) << "the messages: " << Joined(said);
+              EXPECT_EQ(HeldOnWealthPageOne(h.box), h.kept) << "the name refused puts the row back";
+              EXPECT_EQ(Page()->Editor()->text().toStdString(), shown.toStdString()) << "what the box shows";
+              ASSERT_FALSE(Current()->IsModified()) << "after the name refused";
+              EXPECT_EQ(Joined(TypeReadingMessages(QStringLiteral("\t"))), "(none)");
+              EXPECT_EQ(HeldOnWealthPageOne(h.box), h.kept) << "Tab after the name refused";
+            } else {
+              ASSERT_TRUE(qxtest::TypeAtFocus({qxtest::FocusTypist::Plain(Qt::Key_Escape)}));
+              EXPECT_EQ(HeldOnWealthPageOne(h.box), h.kept) << "Escape puts the row back";
+            }
+            const std::vector<std::size_t> changed = DifferingBytes(saved, block());
+            EXPECT_TRUE(changed.empty()) << changed.size() << " bytes changed, the first at " << (changed.empty() ? 0 : changed.front());
+            // Left modified, every road after it would start from an edited declaration.
+            ASSERT_FALSE(Current()->IsModified());
           }
-          ASSERT_TRUE(qxtest::TypeAtFocus({qxtest::FocusTypist::Plain(Qt::Key_Escape)}));
-          EXPECT_EQ(HeldOnWealthPageOne(h.box), h.kept) << "Escape puts the row back";
-          const std::vector<std::size_t> changed = DifferingBytes(saved, block());
-          EXPECT_TRUE(changed.empty()) << changed.size() << " bytes changed, the first at " << (changed.empty() ? 0 : changed.front());
-          // Left modified, every road after it would start from an edited declaration.
-          ASSERT_FALSE(Current()->IsModified());
         }
       }
     }
