@@ -33,6 +33,7 @@
 #include "ui/edit_host.h"
 #include "ui/messages.h"
 #include "ui/refused_key.h"
+#include "ui/typed_text.h"
 
 namespace {
 constexpr int kClearLineString = 200;  // "<BORRAR>"
@@ -623,12 +624,13 @@ void CListaEdit::TakePaste(QString pasted) {
     CEditEx::TakePaste(pasted);
     return;
   }
-  // A line copied whole brings its line end with it.
-  if (pasted.endsWith(u'\n')) pasted.chop(1);
-  if (pasted.endsWith(u'\r')) pasted.chop(1);
+  // A line break or a tab within a paste is a blank, as in every one-line field; a line copied
+  // whole brings its line end with it, which names nothing.
+  pasted = ui::typed::OneLine(pasted);
+  while (pasted.endsWith(u' ') && pasted.trimmed().size() > 0) pasted.chop(1);
   if (pasted.isEmpty()) return;
   if (std::any_of(pasted.begin(), pasted.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; })) {
-    SayRefused(ui::refused::PastedLines());
+    SayRefused(ui::refused::PastedControl());
     return;
   }
   // A paste is one name, typed key by key where the keyboard is (the field, or the list its
