@@ -13,8 +13,11 @@ using menu_texts::CommandEntry;
 using menu_texts::Entry;
 using menu_texts::kCommands;
 using menu_texts::kMenuTitles;
-static_assert(menu_texts::kFile == kStrMenuFile && menu_texts::kTools == kStrMenuTools && menu_texts::kView == kStrMenuView &&
-              menu_texts::kLanguage == kStrMenuLanguage && menu_texts::kWeb == kStrMenuWeb && menu_texts::kHelp == kStrMenuHelp);
+// The menus' own ids and the text ids the program names them by are one numbering.
+constexpr bool SameId(int title, int text) { return title == text; }
+static_assert(SameId(menu_texts::kFile, kStrMenuFile) && SameId(menu_texts::kTools, kStrMenuTools) &&
+              SameId(menu_texts::kView, kStrMenuView) && SameId(menu_texts::kLanguage, kStrMenuLanguage) &&
+              SameId(menu_texts::kWeb, kStrMenuWeb) && SameId(menu_texts::kHelp, kStrMenuHelp));
 
 int Index(char letter) {
   switch (letter) {
