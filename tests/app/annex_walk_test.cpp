@@ -898,7 +898,8 @@ void ListKeys(const FieldWalk& f, WalkRecord& r, bool takeEnd) {
     if (refuse) {
       // Typed key by key into the open list until the list's message comes, which is answered.
       const std::size_t said = r.coded.shown.size();
-      for (const QChar ch : NamesFor(*e).front()) {
+      const QString refusedName = NamesFor(*e).front();
+      for (const QChar ch : refusedName) {
         if (r.coded.shown.size() > said) break;
         qxtest::TypeAtFocus(QString(ch));
         QCoreApplication::processEvents();
