@@ -32,6 +32,7 @@
 #include "support/focus_typist.h"
 #include "support/full_disk.h"
 #include "support/model_access.h"
+#include "support/table_definition.h"
 #include "support/wait.h"
 
 namespace apptest::wiring {
@@ -420,17 +421,8 @@ TEST_F(WiringTest, ADamagedDefinitionOfTheDeclarationsTableIsToldOnceAndEachRefu
       ASSERT_TRUE(declarations.Create(kHeld, store::kKindForm714));
       held = declarations.Load(kHeld)->block;
     }
-    {
-      sqlite3* raw = nullptr;
-      ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
-      sqlite3_stmt* st = nullptr;
-      ASSERT_EQ(sqlite3_exec(raw, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr), SQLITE_OK);
-      ASSERT_EQ(sqlite3_prepare_v2(raw, "UPDATE sqlite_master SET sql = ? WHERE name = 'DATOSDEC'", -1, &st, nullptr), SQLITE_OK);
-      sqlite3_bind_text(st, 1, c.definition.c_str(), -1, SQLITE_TRANSIENT);
-      EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
-      sqlite3_finalize(st);
-      sqlite3_close(raw);
-    }
+    qxtest::RedefineTable(path, "DATOSDEC", c.definition);
+    if (HasFatalFailure()) return;
     const QString told = Text(kStrDefinitionDamaged, 'e').arg(QString::fromStdString(path), QStringLiteral("DATOSDEC"));
     // Said once, the told words, and nothing in the engine's: besides the questions "Baja" and
     // "Renombrar" ask, only an act's own word that it was not done for the message before it.

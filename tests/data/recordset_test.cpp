@@ -20,6 +20,7 @@
 #include <tuple>
 
 #include "db_fixture.h"
+#include "support/table_definition.h"
 
 using db::CAdoRecordset;
 using db::Filter;
@@ -1000,15 +1001,8 @@ TEST(DamagedDefinitions, AreFoundWhereTheyMayRefuseWhatTheProgramWrites) {
       ASSERT_TRUE(made.Open(path, db::OpenMode::Create));
       ASSERT_TRUE(db::CreateDeclarationsSchema(made));
     }
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
-    sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_exec(raw, "PRAGMA writable_schema = ON", nullptr, nullptr, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_prepare_v2(raw, "UPDATE sqlite_master SET sql = ? WHERE name = 'DATOSDEC'", -1, &st, nullptr), SQLITE_OK);
-    sqlite3_bind_text(st, 1, c.definition.c_str(), -1, SQLITE_TRANSIENT);
-    EXPECT_EQ(sqlite3_step(st), SQLITE_DONE);
-    sqlite3_finalize(st);
-    sqlite3_close(raw);
+    qxtest::RedefineTable(path, "DATOSDEC", c.definition);
+    if (HasFatalFailure()) return;
     db::CAdoConnection opened;
     ASSERT_TRUE(opened.Open(path));
     EXPECT_EQ(db::DamagedDefinitions(opened), c.damaged ? std::vector<std::string>{"DATOSDEC"} : std::vector<std::string>{});
