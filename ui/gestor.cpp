@@ -36,6 +36,7 @@ void CRowMatrixPage::EnableRow(int row, bool enable) {
 
 void CRowMatrixPage::OnInitDialog() {
   CTemplatePropPg::OnInitDialog();
+  cells_.ReadByEntry([this](int id) { return GetDlgItem(id); });
   // The member the declaration shows: a sheet's page is opened by its sheet, not by a box.
   const doc::DeclarationRef declaration = ui::DeclarationOf(this);
   const int m = declaration ? declaration.ShownMember() : shownMember;

@@ -10,6 +10,7 @@
 
 #include "ui/edit_ex.h"
 #include "ui/session.h"
+#include "ui/tab_order.h"
 #include "ui/template_dlg.h"
 #include "ui/typed_opening.h"
 
@@ -32,6 +33,14 @@ struct CellMatrix {
     if (column < 0 || column >= columns || row < 0 || row >= rows) return 0;
     const std::size_t i = static_cast<std::size_t>(row + column * rows);
     return i < ids.size() ? ids[i] : 0;
+  }
+  // Tab reads each entry (a row of cells) whole before the next, also where the entries stand side
+  // by side as columns; `item` gives a cell's widget by its id.
+  template <class Item>
+  void ReadByEntry(Item item) const {
+    for (int r = 0; r < rows; ++r)
+      for (int c = 0; c < columns; ++c)
+        if (const int id = IdAt(c, r)) ui::ReadAsEntry(item(id), r);
   }
 
  private:
@@ -158,6 +167,10 @@ class RowMatrixBase : public Base {
   }
 
  protected:
+  void OnInitDialog() override {
+    Base::OnInitDialog();
+    cells_.ReadByEntry([this](int id) { return this->GetDlgItem(id); });
+  }
   QString ControlText(int id) const {
     if (auto* e = dynamic_cast<QLineEdit*>(this->GetDlgItem(id))) return e->text();
     return {};

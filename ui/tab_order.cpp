@@ -2,6 +2,7 @@
 
 #include <QLayout>
 #include <QRect>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
@@ -42,7 +43,32 @@ std::vector<QWidget*> ReadingOrder(std::vector<Drawn> shown) {
   return out;
 }
 
+constexpr char kTabOrderEntry[] = "qx.tabEntry";
+
+int EntryOf(const QWidget* w) {
+  const QVariant entry = w->property(kTabOrderEntry);
+  return entry.isValid() ? entry.toInt() : -1;
+}
+
+// The fields of entries drawn as columns, in the places the reading order gave them all, entry by
+// entry, each entry's fields as they read.
+void ReadEntriesDown(std::vector<QWidget*>& order) {
+  std::vector<std::size_t> places;
+  std::vector<QWidget*> fields;
+  for (std::size_t i = 0; i < order.size(); ++i)
+    if (EntryOf(order[i]) >= 0) {
+      places.push_back(i);
+      fields.push_back(order[i]);
+    }
+  std::stable_sort(fields.begin(), fields.end(), [](const QWidget* a, const QWidget* b) { return EntryOf(a) < EntryOf(b); });
+  for (std::size_t k = 0; k < places.size(); ++k) order[places[k]] = fields[k];
+}
+
 }  // namespace
+
+void ReadAsEntry(QWidget* field, int entry) {
+  if (field) field->setProperty(kTabOrderEntry, entry >= 0 ? QVariant(entry) : QVariant());
+}
 
 void TabAsDrawn(QWidget* w) {
   QWidget* window = w ? w->window() : nullptr;
@@ -62,6 +88,7 @@ void TabAsDrawn(QWidget* w) {
     if (i > 0) at = std::find(order.begin(), order.end(), chain[i - 1]) + 1;
     order.insert(at, chain[i]);
   }
+  ReadEntriesDown(order);
   if (order == chain) return;
   for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
 }

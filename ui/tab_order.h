@@ -12,4 +12,9 @@ namespace ui {
 // shown, hidden or moved since are read where they are.
 void TabAsDrawn(QWidget* w);
 
+// `field` belongs to entry `entry` (from 0) of a row matrix: Tab reads an entry's fields before the
+// next entry's, in the places the drawing gives the matrix (entries drawn as rows read so already;
+// entries standing side by side as columns are read down, each before the next).
+void ReadAsEntry(QWidget* field, int entry);
+
 }  // namespace ui

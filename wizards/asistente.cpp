@@ -125,7 +125,8 @@ void CAsistente::OnInitDialog() {
 
 // The pages are built before the window first shows, so that the start page shows with it.
 void CAsistente::setVisible(bool visible) {
-  if (visible && !isVisible()) {
+  const bool showing = visible && !isVisible();
+  if (showing) {
     EnsureCreated();
     // A page's wrapped texts may need more lines at the sheet's width than its size hint has
     // room for: the sheet is made that high, rather than squeezing the page's rows.
@@ -141,6 +142,21 @@ void CAsistente::setVisible(bool visible) {
   }
   QDialog::setVisible(visible);
   if (visible) FitWrappedTexts();
+  if (showing && !IsWizardMode()) KeyboardIntoPage();
+}
+
+// A sheet opens with the keyboard in the first field of the page it shows, not on the tabs, which
+// take no typing; unless something already put it in a field of that page.
+void CAsistente::KeyboardIntoPage() {
+  CTemplatePropPg* page = GetActivePage();
+  if (!page) return;
+  if (QWidget* had = focusWidget(); had && page->isAncestorOf(had)) return;
+  ui::TabAsDrawn(this);
+  for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain())
+    if (page->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(this) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus) {
+      ui::TakeFocus(w, Qt::TabFocusReason);
+      return;
+    }
 }
 
 // The page shown laid out at the sheet's width, its wrapped texts keep the height their lines

@@ -89,6 +89,7 @@ class CAsistente : public QDialog, public ui::IEditHost {
   void ShowButton(int id, bool shown);
   COwnerDrawButton* DefaultButton() const;
   void ShowPage(int index);
+  void KeyboardIntoPage();
   void RemoveSystemMenu();
   void PageDestroyed(QObject* page);
 

@@ -10,6 +10,7 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -422,6 +423,8 @@ bool CProg32View::OnViewCommand(int id, QLineEdit* box) {
   const auto key = [&](int k) {
     if (edit) edit->HandleKey(k, Qt::ControlModifier);
   };
+  // The menu's items act on the edited box as its keys do: in view first.
+  if (IsEditCommand(id) && edit && edit == editor_.data()) BringEditorIntoView();
   switch (id) {
     case kCmdZoomIn: ZoomIn(); return true;
     case kCmdZoomOut: ZoomOut(); return true;
@@ -570,6 +573,7 @@ void CProg32View::CreateBoxEditor(int index) {
   CBoxField* box = GetBox(index);
   CEditEx* e = NewBoxEditor(*box);
   editor_ = e;
+  e->installEventFilter(this);
   e->SetModifiedListener([this, e] {
     // The first change typed: the bound field still holds what the box held.
     if (CBoxField* b = e->Box(); b && b->IsBound()) {
@@ -953,6 +957,21 @@ void CProg32View::keyPressEvent(QKeyEvent* e) {
     return;
   }
   if (!HandleNavigationKey(e->key(), e->modifiers())) QAbstractScrollArea::keyPressEvent(e);
+}
+
+bool CProg32View::eventFilter(QObject* watched, QEvent* event) {
+  if (editor_ && watched == editor_.data() && (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod)) {
+    const auto* key = event->type() == QEvent::KeyPress ? static_cast<const QKeyEvent*>(event) : nullptr;
+    const bool modifierOnly = key && (key->key() == Qt::Key_Shift || key->key() == Qt::Key_Control ||
+                                      key->key() == Qt::Key_Alt || key->key() == Qt::Key_Meta ||
+                                      key->key() == Qt::Key_AltGr);
+    if (!modifierOnly) BringEditorIntoView();
+  }
+  return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+void CProg32View::BringEditorIntoView() {
+  if (editor_ && editor_->isVisible() && !viewport()->rect().contains(editor_->geometry())) EnsureEditorVisible();
 }
 
 bool CProg32View::focusNextPrevChild(bool) { return false; }

@@ -201,6 +201,8 @@ class CProg32View : public QAbstractScrollArea, public ui::IEditHost, private do
   virtual CEditEx* NewBoxEditor(CBoxField& box);
   void CreateBoxEditor(int index);
   void EnsureEditorVisible();
+  // The edited box scrolled into view when it is out of sight.
+  void BringEditorIntoView();
   void RelayoutAfterZoom();
   void RecomputePageGeometry(double zoom);
   double Zoom() const;
@@ -212,6 +214,8 @@ class CProg32View : public QAbstractScrollArea, public ui::IEditHost, private do
   void mousePressEvent(QMouseEvent* e) override;
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
+  // A key the edited box takes brings it into view first: typing never acts on a box out of sight.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void focusInEvent(QFocusEvent* e) override;
   bool focusNextPrevChild(bool next) override;
   void contextMenuEvent(QContextMenuEvent* e) override;

@@ -3853,11 +3853,44 @@ std::vector<std::vector<QWidget*>> Rows(std::vector<Drawn> fields) {
   return rows;
 }
 
+// The entries of each row matrix of `window` whose entries stand side by side as columns (its
+// first two holders on one drawn row), each entry its cells; a matrix drawn as rows reads so already.
+std::vector<std::vector<QWidget*>> EntriesSideBySide(QWidget* window) {
+  std::vector<std::vector<QWidget*>> entries;
+  const auto take = [&](const auto& matrix) {
+    QWidget* first = matrix.GetDlgItem(matrix.GetControlId(0, 0));
+    QWidget* second = matrix.GetDlgItem(matrix.GetControlId(0, 1));
+    if (!first || !second) return;
+    const int top = first->mapTo(window, QPoint(0, 0)).y(), beside = second->mapTo(window, QPoint(0, 0)).y();
+    if (beside >= top + first->height() || top >= beside + second->height()) return;
+    for (int r = 0; r < matrix.Rows(); ++r) {
+      entries.emplace_back();
+      for (int c = 0; c < matrix.Columns(); ++c)
+        if (QWidget* cell = matrix.GetDlgItem(matrix.GetControlId(c, r))) entries.back().push_back(cell);
+    }
+  };
+  if (const auto* rows = dynamic_cast<const CGestorDlg*>(window)) take(*rows);
+  for (const CGestorPg* page : window->findChildren<CGestorPg*>())
+    if (page->isVisible()) take(*page);
+  return entries;
+}
+
 // The field drawn next after `from`: the next one to its right on its row, else the first of the
-// next row (after the last row, the first of the first).
+// next row (after the last row, the first of the first); the cells of entries standing side by side
+// are read down an entry before the next, in the places the rows give them.
 QWidget* DrawnNext(QWidget* window, QWidget* from) {
   std::vector<QWidget*> reading;
   for (const std::vector<QWidget*>& row : Rows(Reachable(window))) reading.insert(reading.end(), row.begin(), row.end());
+  std::vector<std::size_t> places;
+  std::vector<QWidget*> byEntry;
+  for (const std::vector<QWidget*>& entry : EntriesSideBySide(window))
+    for (QWidget* cell : entry)
+      if (const auto at = std::find(reading.begin(), reading.end(), cell); at != reading.end()) {
+        places.push_back(static_cast<std::size_t>(at - reading.begin()));
+        byEntry.push_back(cell);
+      }
+  std::sort(places.begin(), places.end());
+  for (std::size_t k = 0; k < places.size(); ++k) reading[places[k]] = byEntry[k];
   const auto at = std::find(reading.begin(), reading.end(), from);
   if (at == reading.end()) return nullptr;
   return std::next(at) == reading.end() ? reading.front() : *std::next(at);
@@ -3928,7 +3961,8 @@ void TabThroughPages(famwiz::CDatosFam& w, const std::string& where, std::vector
 
 }  // namespace tabwalk
 
-// Tab goes through every window as it is drawn, along a row from left to right, then the next row:
+// Tab goes through every window as it is drawn, along a row from left to right, then the next row
+// (the entries of a row matrix standing side by side as columns, down each entry before the next):
 // every dialog the boxes of both forms open, opened empty, its first row's holders chosen, then
 // reopened once OK took them; the family data as a new return's wizard, empty and filled, and
 // reopened as a sheet from page 1. From each field the keyboard reaches, Tab goes to the field

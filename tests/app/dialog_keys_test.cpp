@@ -68,6 +68,7 @@
 #include "wizards/comprobacion_dlg.h"
 #include "wizards/datos_fam.h"
 #include "wizards/family_data.h"
+#include "wizards/vivienda.h"
 
 namespace {
 
@@ -1033,9 +1034,9 @@ void TypeOver(QWidget& w, int id, const QString& keys) {
 // Tab goes as the window reads, along a row and on to the next, wherever the window shows a
 // person's fields: in the family data, from the declarant's NIF to the spouse's beside it, then to
 // the declarant's date of birth (each spouse a column), and from an ascendant's NIF to that
-// ascendant's name, date and link (each ascendant a row); in the work income's dialog, along the
-// recipients of the entries, then along their money pays and their withholdings (each entry a
-// column). What was typed is stored where it was typed.
+// ascendant's name, date and link (each ascendant a row); in the work income's dialog and the main
+// home's sheet, down an entry from its holder to its amounts (each entry a column), before the next
+// entry. What was typed is stored where it was typed.
 TEST_F(DialogKeys, TabGoesAsTheWindowReadsAndWhatIsTypedLandsThere) {
   using P1 = famwiz::CDatosFam1;
   using R = CRdtoTrabajoDlg;
@@ -1085,19 +1086,21 @@ TEST_F(DialogKeys, TabGoesAsTheWindowReadsAndWhatIsTypedLandsThere) {
   EXPECT_EQ(std::string(AE::BirthDate.raw(father)), "01011930");
   EXPECT_EQ(AE::Link.get(father), 'D');
 
-  // The work income of page 2, its dialog opened by F7: the recipients, Tab on past the empty
-  // ones to the money pays, then the withholdings.
+  // The work income of page 2, its dialog opened by F7: each entry's recipient, then with Tab its
+  // money pay and its withholding.
   GoToPage(2);
   ClickBox(3);
   {
     qxtest::ModalDriver drive;
     drive.Expect<R>("the work income", [&](R& d) {
       Front(d);
-      QWidget* holder = Control(d, R::CellId(0, 0));
-      ASSERT_NE(holder, nullptr);
-      qxtest::ClickGivesKeyboard(holder);
-      qxtest::HandClick(holder);
-      EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("D\tC") + QString(5, u'\t') + QStringLiteral("30000\t20000\t4500\t3000\t")));
+      for (const auto& [entry, keys] : {std::pair{0, "D\t30000\t4500\t"}, std::pair{1, "C\t20000\t3000\t"}}) {
+        QWidget* holder = Control(d, R::CellId(0, entry));
+        ASSERT_NE(holder, nullptr);
+        qxtest::ClickGivesKeyboard(holder);
+        qxtest::HandClick(holder);
+        EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(keys)));
+      }
       const struct {
         int column, entry;
         const char* field;
@@ -1113,6 +1116,32 @@ TEST_F(DialogKeys, TabGoesAsTheWindowReadsAndWhatIsTypedLandsThere) {
     EXPECT_TRUE(qxtest::TypeAtFocus({T::Plain(Qt::Key_F7)}));
     ASSERT_TRUE(drive.RunUntilDone());
     ASSERT_TRUE(Settle([] { return !QApplication::activeModalWidget(); })) << "the work income stayed open";
+  }
+
+  // The main home's sheet of page 14 (box 15, F7), its entries standing side by side as well: each
+  // entry's holder, then with Tab its amount financed within the period, judged on what the fields
+  // show (the sheet's OK wants the loans' details besides).
+  GoToPage(14);
+  ClickBox(15);
+  {
+    qxtest::ModalDriver drive;
+    drive.Expect<CVivienda>("the main home's sheet", [&](CVivienda& s) {
+      Front(s);
+      CInverVivi& p = s.InvestmentPage();
+      for (const auto& [entry, keys] : {std::pair{0, "D\t6000\t"}, std::pair{1, "C\t4000\t"}}) {
+        QWidget* holder = Control(p, CInverVivi::kHolders[entry]);
+        ASSERT_NE(holder, nullptr);
+        qxtest::ClickGivesKeyboard(holder);
+        qxtest::HandClick(holder);
+        EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(keys)));
+      }
+      expect(p, CInverVivi::kWithin[0], "the declarant's amount financed", "6.000,00");
+      expect(p, CInverVivi::kWithin[1], "the spouse's amount financed", "4.000,00");
+      qxtest::HandClick(s.FrameButton(CVivienda::kIdCancel));
+    });
+    EXPECT_TRUE(qxtest::TypeAtFocus({T::Plain(Qt::Key_F7)}));
+    ASSERT_TRUE(drive.RunUntilDone());
+    ASSERT_TRUE(Settle([] { return !QApplication::activeModalWidget(); })) << "the main home's sheet stayed open";
   }
   for (const std::string& m : misplaced) ADD_FAILURE() << m;
   const std::uint8_t* work = f100::record(block(), f100::SectionA);

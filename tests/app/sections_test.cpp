@@ -41,6 +41,7 @@
 #include "support/ui_helpers.h"
 #include "ui/avisos_errores_dlg.h"
 #include "ui/box_field.h"
+#include "ui/edit_host.h"
 #include "ui/grid/rejilla_ctrl.h"
 #include "ui/store/store_dialogs.h"
 #include "wizards/datos_fam.h"
@@ -534,18 +535,21 @@ TEST_F(SectionsJourney, TheSectionsListFollowsThePagesTurned) {
 
 // Every entry of every tab of both forms, double-clicked in the list, opens what its text names: the
 // page and the box that begins its section, or the page of the personal and family data whose
-// title says what the entry says. An entry the table below does not know fails.
+// title says what the entry says, with the keyboard in that page's first field (not on the tabs).
+// An entry the table below does not know fails.
 struct Opens {
   int page = 0, first = 0;       // the page and the box (number) that begins the section
   const char* wizard = nullptr;  // or the title of the family data's page
+  int field = 0;                 // and the field of that page with the keyboard (a first child's name: its marks wait for it)
 };
 constexpr const char* kPersonal = "DATOS PERSONALES Y FAMILIARES A 31/12/2003";
 const std::map<std::string, Opens> kForm100Entries = {
     {"Identificación y modalidad de declaración", {1, 1}},
-    {"Declarante", {0, 0, kPersonal}},
-    {"Cónyuge", {0, 0, kPersonal}},
-    {"Hijos y descendientes", {0, 0, "HIJOS Y OTROS DESCENDIENTES SOLTEROS (MÍNIMO POR DESCENDIENTES)"}},
-    {"Ascendientes", {0, 0, "ASCENDIENTES MAYORES DE 65 AÑOS O DISCAPACITADOS (*)"}},
+    {"Declarante", {0, 0, kPersonal, famwiz::CDatosFam1::kDeclNif}},
+    {"Cónyuge", {0, 0, kPersonal, famwiz::CDatosFam1::kDeclNif}},
+    {"Hijos y descendientes",
+     {0, 0, "HIJOS Y OTROS DESCENDIENTES SOLTEROS (MÍNIMO POR DESCENDIENTES)", famwiz::CDescendientes::IdAt(2, 0)}},
+    {"Ascendientes", {0, 0, "ASCENDIENTES MAYORES DE 65 AÑOS O DISCAPACITADOS (*)", famwiz::CAscendientes::IdAt(0, 0)}},
     {"A. Rendimientos del trabajo", {2, 3}},
     {"B. Rendimientos del capital mobiliario", {2, 16}},
     {"C. Régimen de imputación de rentas inmobiliarias", {2, 32}},
@@ -643,20 +647,27 @@ class SectionsWalk : public SectionsJourney {
           ExpectShown(o.page, o.first, 0);
           continue;
         }
-        QString title, shown;
+        QString title, shown, keyboard;
         qxtest::ModalDriver drive;
         drive.Expect<famwiz::CDatosFam>("the family data", [&](famwiz::CDatosFam& w) {
           auto* tabs = w.findChild<QTabBar*>();
           ASSERT_NE(tabs, nullptr);
           ASSERT_TRUE(tabs->isVisible());
           title = tabs->tabText(tabs->currentIndex());
-          if (CTemplatePropPg* page = w.GetActivePage(); page && page->isVisible()) shown = page->windowTitle();
+          CTemplatePropPg* page = w.GetActivePage();
+          if (page && page->isVisible()) shown = page->windowTitle();
+          Settle([&] { return QApplication::activeWindow() == &w && QApplication::focusWidget(); });
+          QWidget* f = QApplication::focusWidget();
+          keyboard = !f ? QStringLiteral("nowhere")
+                        : QString::number(ui::ControlId(f)) + u' ' + QString::fromLatin1(f->metaObject()->className()) +
+                              (page && page->isAncestorOf(f) ? QString() : QStringLiteral(" outside the page"));
           qxtest::Click(w, QStringLiteral("Cancelar"));
         });
         DoubleClick(item);
         ASSERT_TRUE(drive.RunUntilDone());
         EXPECT_EQ(title.toStdString(), o.wizard) << "the tab chosen";
         EXPECT_EQ(shown.toStdString(), o.wizard) << "the page shown";
+        EXPECT_EQ(keyboard.section(u' ', 0, 0).toInt(), o.field) << "the keyboard is on " << keyboard.toStdString();
         ASSERT_TRUE(Settle([] { return !QApplication::activeModalWidget(); }));
       }
     }

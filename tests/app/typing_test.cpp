@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstring>
@@ -1800,6 +1801,38 @@ TEST_F(Typing, CorregirPutsTheKeyboardInTheFieldTheWarningNames) {
     EXPECT_EQ(focusAfter.section(u' ', 0, 0).toStdString(), expected.toStdString()) << "the keyboard is on " << focusAfter.toStdString();
     EXPECT_EQ(mended.toStdString(), c.mended) << "the figure typed replaces the one refused";
   }
+}
+
+// A box scrolled out of sight by the wheel, its editor still open: a figure typed acts on it only
+// once it is back in view. Page 12's box 4 opens its dialog on a figure typed; the box is in sight
+// as the dialog comes.
+TEST_F(Typing, AFigureTypedIntoABoxScrolledOutOfSightBringsItIntoViewFirst) {
+  OpenSingleMan();
+  GoToPage(12);
+  ClickBox(4);
+  forms::CFormView* page = Page();
+  ASSERT_NE(page, nullptr);
+  QWidget* viewport = page->viewport();
+  const auto inView = [&] { return page->Editor() && viewport->rect().contains(page->Editor()->geometry()); };
+  ASSERT_TRUE(inView()) << "the box clicked";
+  for (int turn = 0; turn < 60 && inView(); ++turn) {
+    const QPoint at(viewport->width() / 2, viewport->height() / 2);
+    QWheelEvent wheel(QPointF(at), QPointF(viewport->mapToGlobal(at)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    QCoreApplication::processEvents();
+  }
+  ASSERT_FALSE(inView()) << "the wheel left the box in sight";
+  bool shownAsOpened = false;
+  qxtest::ModalDriver drive;
+  drive.Expect<CTemplateDlg>("box 4's dialog", [&](CTemplateDlg& d) {
+    shownAsOpened = inView();
+    Press(d, Plain(platform::LoadString(ui::kStrCancelButton)));
+  });
+  EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("5")));
+  EXPECT_TRUE(qxtest::DriveUntilDone(drive)) << drive.Next();
+  EXPECT_TRUE(shownAsOpened) << "the box was out of sight as its dialog opened";
+  EXPECT_TRUE(inView()) << "the box once the dialog closed";
 }
 
 // Form 714's region box holding MADRID (its code 12, saved) and its month box holding MARZO, with
