@@ -3992,3 +3992,248 @@ TEST_F(AnnexWalkTest, TabGoesThroughEveryWindowAsItIsDrawn) {
 
 }  // namespace
 }  // namespace apptest::wiring
+
+namespace apptest::wiring {
+namespace {
+
+namespace decimalswalk {
+
+// Amount fields of the dialogs whose format holds whole figures, by dialog class and control id:
+// what they are and their format. Every other amount field holds two decimals or more.
+struct Whole {
+  const char* dialog;
+  int control;
+  const char* what;
+};
+const Whole kWhole[] = {
+    {"CAutonom2IcDlg", 24660, "persons entitled, declarant, R1.0"},
+    {"CAutonom2IcDlg", 24661, "persons entitled, spouse, R1.0"},
+    {"CAutonom4CaDlg", 24660, "persons with right to the deduction, row 1, R1.0"},
+    {"CAutonom4CaDlg", 24661, "persons with right to the deduction, row 2, R1.0"},
+    {"CAutonom4CaDlg", 1314, "persons with right to the deduction, row 3, R1.0"},
+    {"CDec3imp3Dlg", 1957, "children born or adopted, common, R1.0"},
+    {"CDec3imp3Dlg", 1954, "children born or adopted, declarant, R1.0"},
+    {"CDec3imp3Dlg", 1955, "children born or adopted, spouse, R1.0"},
+    {"CFamnumegaliciaDlg", 405, "persons, R1.0"},
+    {"CTit3dat1nDlg", 24620, "taxpayers entitled, R1.0"},
+    // Its one box (VAL11) opens it in its second variant, where the second figure is months.
+    {"CAutonom1GDlg", 1556, "months of the contract in 2003, row 1, R2.0"},
+    {"CAutonom1GDlg", 1568, "months of the contract in 2003, row 2, R2.0"},
+    {"CAutonom1GDlg", 1577, "months of the contract in 2003, row 3, R2.0"},
+    {"CImpurentasDlg", 1176, "days of the property, row 1, 3 digits without decimals"},
+    {"famwiz::CDatosFam", 1474, "an ascendant's cohabitation, 1 digit"},
+    {"famwiz::CDatosFam", 1476, "an ascendant's cohabitation, 1 digit"},
+    {"famwiz::CDatosFam", 1478, "an ascendant's cohabitation, 1 digit"},
+    {"famwiz::CDatosFam", 1480, "an ascendant's cohabitation, 1 digit"},
+};
+
+bool IsWhole(const QWidget* dialog, int control) {
+  return std::any_of(std::begin(kWhole), std::end(kWhole), [&](const Whole& w) {
+    return dialog->inherits(w.dialog) && control == w.control;
+  });
+}
+
+// The figure typed into the k-th amount field of a window (k from 0): units and its own two
+// decimals ("9,92"), so that each field's figure is found apart; and its value. Each is less than
+// the one before it, as a part typed after its whole is ("Importe computable" after its total).
+QString FigureOf(int k) { return QStringLiteral("%1,%2").arg(9 - k / 99).arg(99 - k % 99, 2, 10, QChar(u'0')); }
+double ValueOf(int k) { return QString(FigureOf(k)).replace(u',', u'.').toDouble(); }
+
+// What a field shows, its thousands points left out.
+QString Plain(const QString& t) { return QString(t).remove(u'.').trimmed(); }
+// The value a page's box shows: an amount box without a fixed count of shown decimals leaves out
+// the trailing zeros of what it holds ("1,1" for 1,10), which is the same figure.
+double ValueShown(const QString& t) { return Plain(t).replace(u',', u'.').toDouble(); }
+
+// The amount fields of `window` a person types a figure into, in Tab order: on screen, taking input,
+// opening no dialog; of a dialog of rows, the first row's and those of no row.
+std::vector<QPointer<CDoubleEdit>> AmountFields(QWidget* window) {
+  auto* rows = dynamic_cast<CGestorDlg*>(window);
+  std::vector<QPointer<CDoubleEdit>> out;
+  for (QWidget* w : typedwalk::TabOrder(window)) {
+    auto* e = qobject_cast<CDoubleEdit*>(w);
+    if (!e || !e->isVisible() || !e->isEnabled() || e->ControlReadOnly() || e->OpensDialogOnTyping() ||
+        qobject_cast<CDialogLauncherEdit*>(e))
+      continue;
+    if (rows && rows->GetRowOfControl(ui::ControlId(e)) > 0) continue;
+    out.emplace_back(e);
+  }
+  return out;
+}
+
+// The keys that put `figure` over what the focused field holds, then Tab.
+std::vector<qxtest::FocusTypist::Key> Over(const QString& figure) {
+  using T = qxtest::FocusTypist;
+  std::vector<T::Key> keys{T::Plain(Qt::Key_Home), T::Plain(Qt::Key_End, Qt::ShiftModifier)};
+  for (const T::Key& k : T::KeysOf(figure + QStringLiteral("\t"))) keys.push_back(k);
+  return keys;
+}
+
+struct Walk {
+  int fields = 0, stored = 0;
+  std::set<std::string> windows;
+  std::vector<std::string> faults, keptOpen;
+};
+
+// What was typed into a window: the field's control id and the figure's value.
+struct Typed {
+  std::vector<std::pair<int, double>> figures;
+  bool closedByOK = false;
+};
+
+// Each amount field of `window`, clicked as a person puts the keyboard there, its figure typed over
+// what it holds and Tab, each message answered: the field shows the figure with its decimals.
+// Then OK; whether it closed the window.
+Typed TypeFigures(QWidget* window, const std::string& where, Walk& walk) {
+  walk.windows.insert(window->metaObject()->className());
+  Typed typed;
+  int k = 0;
+  for (const QPointer<CDoubleEdit>& e : AmountFields(window)) {
+    if (!e || !e->isVisible() || !e->isEnabled()) continue;
+    const int id = ui::ControlId(e);
+    if (IsWhole(window, id)) continue;
+    qxtest::ClickGivesKeyboard(e);
+    QTest::mouseClick(e, Qt::LeftButton);
+    qxtest::DeliverQueued();
+    if (QApplication::focusWidget() != e) continue;
+    const QString figure = FigureOf(k);
+    const std::string road = where + " control " + std::to_string(id) + ": \"" + figure.toStdString() + "\" typed";
+    ++walk.fields;
+    refusalwalk::TypeAnswering(Over(figure));
+    if (!e) return typed;
+    if (Plain(e->text()) != figure) {
+      walk.faults.push_back(road + ", the field shows \"" + e->text().toStdString() + "\"");
+      continue;
+    }
+    typed.figures.emplace_back(id, ValueOf(k));
+    ++k;
+  }
+  if (typed.figures.empty()) return typed;
+  const QPointer<QWidget> alive(window);
+  std::string codes;
+  if (auto* ok = qobject_cast<QAbstractButton*>(ui::FindControl(window, ui::IDOK)); ok && ok->isEnabled()) {
+    qxtest::ClickGivesKeyboard(ok);
+    QTimer answer;
+    answer.setInterval(1);
+    QObject::connect(&answer, &QTimer::timeout, [] {
+      if (auto* m = qobject_cast<CMessageDlg*>(QApplication::activeModalWidget()); m && m->isVisible())
+        QTimer::singleShot(0, m, [] { qxtest::TypeAtFocus(QStringLiteral("\r")); });
+    });
+    answer.start();
+    refusalwalk::SaidMessages said;
+    QTest::mouseClick(ok, Qt::LeftButton);
+    qxtest::WaitUntil([] { return !qobject_cast<CMessageDlg*>(QApplication::activeModalWidget()); });
+    qxtest::DeliverQueued();
+    for (const std::string& c : said.codes) codes += " " + c;
+  }
+  if (alive && alive->isVisible()) walk.keptOpen.push_back(where + codes);
+  else typed.closedByOK = true;
+  return typed;
+}
+
+// Once the window OK closed has handed what it holds to its opener and the box it came from is
+// left, the declaration holds every figure as typed.
+void JudgeStored(const std::vector<std::uint8_t>& before, std::span<const std::uint8_t> after, const Typed& typed,
+                 const std::string& where, Walk& walk) {
+  if (!typed.closedByOK) return;
+  for (const auto& [id, value] : typed.figures) {
+    if (typedwalk::StoresFigure(before, after, value)) ++walk.stored;
+    else
+      walk.faults.push_back(where + " control " + std::to_string(id) + ": OK stored no " + std::to_string(value));
+  }
+}
+
+}  // namespace decimalswalk
+
+// Every amount field a person types a figure into: of the pages of both forms (a box whose format
+// holds decimals), of every dialog their boxes open (but the fields of kWhole) and of the family
+// data: a figure with two decimals typed over it and Tab is what it shows; OK, and the page's own
+// box, store it as typed in the declaration. A field that takes fewer decimals than its format
+// holds fails here, naming the window and the field.
+TEST_F(AnnexWalkTest, EveryAmountFieldTakesTheDecimalsItsFormatHolds) {
+  decimalswalk::Walk walk;
+  std::set<std::string> dialogs;
+  visit = [&](forms::CFormView* page, int i) {
+    const CBoxField* box = page->GetBox(i);
+    if (!dialogs.insert(box->NombreVent).second) return;
+    const std::string where = "page " + std::to_string(page->GetPageCode()) + " box " + box->Identifica + " ";
+    doc::CProg32Doc& document = Current()->Document();
+    const std::vector<std::uint8_t> start(document.Block().begin(), document.Block().end());
+    decimalswalk::Typed typed;
+    std::string name = where;
+    OpenAndDo(page, annexwalk::Way::F7, [&](QWidget* modal) {
+      qxtest::WaitUntil([&] { return QApplication::activeWindow() == modal; });
+      if (auto* rows = dynamic_cast<CGestorDlg*>(modal))
+        for (CTitularEdit* h : typedwalk::EmptyHolders(modal))
+          if (rows->GetRowOfControl(ui::ControlId(h)) == 0) typedwalk::ChooseHolder(h);
+      name = where + modal->metaObject()->className();
+      typed = decimalswalk::TypeFigures(modal, name, walk);
+      if (!typed.closedByOK) annexwalk::EndDialog(modal, false);
+    });
+    // The box is left as a person goes on: a row's working copy is stored with it.
+    if (page->Editor()) {
+      qxtest::ClickGivesKeyboard(page->Editor());
+      typedwalk::TypeAtFocus(QStringLiteral("\t"));
+    }
+    decimalswalk::JudgeStored(start, document.Block(), typed, name, walk);
+    if (document.Block().size() == start.size()) document.Model().Replace(start);
+    document.Calculate(1);
+    QCoreApplication::processEvents();
+  };
+  visitPage = [&](forms::CFormView* page) {
+    doc::CProg32Doc& document = Current()->Document();
+    const std::vector<std::uint8_t> start(document.Block().begin(), document.Block().end());
+    int k = 0;
+    for (int i = 0; i < page->GetBoxCount(); ++i) {
+      const CBoxField* box = page->GetBox(i);
+      if (box->SoloLectur || box->PintarEn == 2 || !box->NombreVent.empty() || box->decimals <= 0 ||
+          !std::strchr("RFM", box->TypeLetter()) || !annexwalk::OpenOn(page, i))
+        continue;
+      auto* e = qobject_cast<CDoubleEdit*>(page->Editor());
+      if (!e || !e->isEnabled() || e->ControlReadOnly() || QApplication::focusWidget() != e) continue;
+      const QString figure = decimalswalk::FigureOf(k);
+      const std::string road = "page " + std::to_string(page->GetPageCode()) + " box " + box->Identifica + ": \"" +
+                               figure.toStdString() + "\" typed";
+      ++walk.fields;
+      const std::vector<std::uint8_t> before(document.Block().begin(), document.Block().end());
+      refusalwalk::TypeAnswering(decimalswalk::Over(figure));
+      page->GetBox(i)->UpdateText();
+      if (decimalswalk::ValueShown(page->GetBox(i)->displayText) != decimalswalk::ValueOf(k))
+        walk.faults.push_back(road + ", the box shows \"" + page->GetBox(i)->displayText.toStdString() + "\"");
+      else if (!typedwalk::StoresFigure(before, document.Block(), decimalswalk::ValueOf(k)))
+        walk.faults.push_back(road + ", the declaration holds no " + std::to_string(decimalswalk::ValueOf(k)));
+      else ++walk.stored;
+      ++k;
+    }
+    // The wealth typed into the sections of form 714 stays, as a person's does: the liquidation's
+    // amounts that the net wealth bounds (Ceuta and Melilla's) come after it.
+    const bool wealthSection = page->GetPageCode() >= 302 && page->GetPageCode() <= 308;
+    if (!wealthSection) document.Model().Replace(start);
+    document.Calculate(1);
+    QCoreApplication::processEvents();
+  };
+  // The family data's amount fields hold whole figures; a field with decimals would be walked.
+  visitWizard = [&](Wizard& w) {
+    walk.windows.insert(w.metaObject()->className());
+    for (int p = 0; p < w.GetPageCount(); ++p) {
+      if (!w.SetActivePage(p)) continue;
+      qxtest::DeliverQueued();
+      for (const QPointer<CDoubleEdit>& e : decimalswalk::AmountFields(&w))
+        if (e && !decimalswalk::IsWhole(&w, ui::ControlId(e))) walk.faults.push_back("the family data page " + std::to_string(p + 1) + " control " +
+                                     std::to_string(ui::ControlId(e)) + " is an amount field the walk does not know");
+    }
+  };
+  everyBoxEntered = false;
+  std::set<std::string> opened;
+  WalkBothForms(opened);
+  if (HasFatalFailure()) return;
+  for (const std::string& f : walk.faults) ADD_FAILURE() << f;
+  for (const decimalswalk::Whole& w : decimalswalk::kWhole) EXPECT_TRUE(walk.windows.count(w.dialog)) << w.dialog;
+  std::string kept;
+  for (const std::string& k : walk.keptOpen) kept += k + "; ";
+  std::cout << "[ decimals walk ] " << walk.fields << " amount fields typed into in " << walk.windows.size()
+            << " windows, " << walk.stored << " stored as typed; OK kept open: " << kept << "\n";
+}
+
+}  // namespace
+}  // namespace apptest::wiring
