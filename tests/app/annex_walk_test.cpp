@@ -3998,23 +3998,29 @@ namespace {
 
 namespace decimalswalk {
 
-// Amount fields of the dialogs whose format holds whole figures, by dialog class and control id:
-// what they are and their format. Every other amount field holds two decimals or more.
+// Amount fields of the dialogs whose format holds whole figures, by dialog class (null: every
+// dialog that has the control) and control id: what they are and their format. Every other amount
+// field holds two decimals or more.
 struct Whole {
   const char* dialog;
   int control;
   const char* what;
 };
 const Whole kWhole[] = {
-    {"CAutonom2IcDlg", 24660, "persons entitled, declarant, R1.0"},
-    {"CAutonom2IcDlg", 24661, "persons entitled, spouse, R1.0"},
-    {"CAutonom4CaDlg", 24660, "persons with right to the deduction, row 1, R1.0"},
-    {"CAutonom4CaDlg", 24661, "persons with right to the deduction, row 2, R1.0"},
+    {nullptr, 24660, "persons entitled (of the declarant, or of a rented home's first row), R1.0"},
+    {nullptr, 24661, "persons entitled (of the spouse, or of a rented home's second row), R1.0"},
     {"CAutonom4CaDlg", 1314, "persons with right to the deduction, row 3, R1.0"},
+    {"CDec3cruz6imp4Dlg", 24662, "persons entitled, group 1, declarant, R1.0"},
+    {"CDec3cruz6imp4Dlg", 24663, "persons entitled, group 1, spouse, R1.0"},
+    {"CDec3cruz6imp4Dlg", 24669, "persons entitled, group 2, declarant, R1.0"},
+    {"CDec3cruz6imp4Dlg", 24670, "persons entitled, group 2, spouse, R1.0"},
     {"CDec3imp3Dlg", 1957, "children born or adopted, common, R1.0"},
     {"CDec3imp3Dlg", 1954, "children born or adopted, declarant, R1.0"},
     {"CDec3imp3Dlg", 1955, "children born or adopted, spouse, R1.0"},
     {"CFamnumegaliciaDlg", 405, "persons, R1.0"},
+    {"CFamnumeDlg", 405, "persons, R1.0"},
+    {"CMaternidadDlg", 422, "persons, R1.0"},
+    {"CMaternidadDlg", 423, "advance payments, R4.0"},
     {"CTit3dat1nDlg", 24620, "taxpayers entitled, R1.0"},
     // Its one box (VAL11) opens it in its second variant, where the second figure is months.
     {"CAutonom1GDlg", 1556, "months of the contract in 2003, row 1, R2.0"},
@@ -4029,7 +4035,7 @@ const Whole kWhole[] = {
 
 bool IsWhole(const QWidget* dialog, int control) {
   return std::any_of(std::begin(kWhole), std::end(kWhole), [&](const Whole& w) {
-    return dialog->inherits(w.dialog) && control == w.control;
+    return (!w.dialog || dialog->inherits(w.dialog)) && control == w.control;
   });
 }
 
@@ -4075,6 +4081,40 @@ struct Walk {
   std::vector<std::string> faults, keptOpen;
 };
 
+// Dialogs whose OK wants more than their amounts before it takes them: a datum of another kind (a
+// mark, a code, a date, a yes/no answer), amounts bound together by a rule the walk's figures do not
+// keep, or data elsewhere in the declaration. OK says so with `code`; their fields are judged on
+// what they show. By dialog class.
+struct OkWants {
+  const char* dialog;
+  const char* code;
+  const char* why;
+};
+const OkWants kOkWants[] = {
+    {"CDeccompDlg", "100R039", "a previous return's results want the return marked complementary"},
+    {"CDivid6Dlg", "100R037", "the amount to compute is not below the gross received, typed before it"},
+    {"CImpurentasDlg", "100R114", "a property wants its share, cadastral reference and value, revision mark and days"},
+    {"CTipoactividadDlg", "100R138", "an attributed net yield wants its regime, direct or objective estimation"},
+    {"CAlterpatriDlg", "100R122", "a transmission with amounts wants its kind of gain or loss"},
+    {"CValadquina2Dlg", "100R036", "the depreciations together stay within the acquisition and its expenses"},
+    {"CCuenviviDlg", "WIN013", "a housing account wants its opening date and a bank account"},
+    {"CAutonom3CtDlg", "WIN1110", "a row's amounts want the row's holder, the aid's row one of its own"},
+    {"CDec3imp9Dlg", "100R086", "one first and one second child at most among common, declarant and spouse"},
+    {"CAutonom5GDlg", "100R085", "the children want the answer whether they live with both parents"},
+    {"CAutonom6MDlg", "100R085", "the children want the answer whether they live with both parents"},
+    {"CDec3sino1Dlg", "100R104", "adopted children want the answer whether they live with both adoptive parents"},
+    {"CNachijosriojaDlg", "100R121", "one second child born or adopted in 2003 at most"},
+    {"CDec3cruz6imp2Dlg", "100R148", "one first disabled child at most among common, declarant and spouse"},
+    {"CGtotecinfDlg", "100R059", "a base in objective estimation wants that holder's activity income in it"},
+    {"CResinvcan3Dlg", "100R062", "what was materialised and what is pending stay within the allocation"},
+};
+
+const OkWants* OkWantsFor(const QWidget* dialog) {
+  for (const OkWants& w : kOkWants)
+    if (dialog->inherits(w.dialog)) return &w;
+  return nullptr;
+}
+
 // What was typed into a window: the field's control id and the figure's value.
 struct Typed {
   std::vector<std::pair<int, double>> figures;
@@ -4088,25 +4128,37 @@ Typed TypeFigures(QWidget* window, const std::string& where, Walk& walk) {
   walk.windows.insert(window->metaObject()->className());
   Typed typed;
   int k = 0;
-  for (const QPointer<CDoubleEdit>& e : AmountFields(window)) {
-    if (!e || !e->isVisible() || !e->isEnabled()) continue;
-    const int id = ui::ControlId(e);
-    if (IsWhole(window, id)) continue;
-    qxtest::ClickGivesKeyboard(e);
-    QTest::mouseClick(e, Qt::LeftButton);
-    qxtest::DeliverQueued();
-    if (QApplication::focusWidget() != e) continue;
-    const QString figure = FigureOf(k);
-    const std::string road = where + " control " + std::to_string(id) + ": \"" + figure.toStdString() + "\" typed";
-    ++walk.fields;
-    refusalwalk::TypeAnswering(Over(figure));
-    if (!e) return typed;
-    if (Plain(e->text()) != figure) {
-      walk.faults.push_back(road + ", the field shows \"" + e->text().toStdString() + "\"");
-      continue;
+  // A field that the figures typed open (a count of persons once an amount is there) is typed
+  // next, as a person goes on to it.
+  std::set<const QWidget*> visited;
+  for (bool more = true; more;) {
+    more = false;
+    for (const QPointer<CDoubleEdit>& e : AmountFields(window)) {
+      if (!e || !e->isVisible() || !e->isEnabled() || !visited.insert(e).second) continue;
+      more = true;
+      const int id = ui::ControlId(e);
+      qxtest::ClickGivesKeyboard(e);
+      QTest::mouseClick(e, Qt::LeftButton);
+      qxtest::DeliverQueued();
+      if (QApplication::focusWidget() != e) continue;
+      if (IsWhole(window, id)) {
+        // A count the amounts beside it need (persons entitled, months): typed as a person gives it.
+        refusalwalk::TypeAnswering(Over(QStringLiteral("2")));
+        if (!e) return typed;
+        continue;
+      }
+      const QString figure = FigureOf(k);
+      const std::string road = where + " control " + std::to_string(id) + ": \"" + figure.toStdString() + "\" typed";
+      ++walk.fields;
+      refusalwalk::TypeAnswering(Over(figure));
+      if (!e) return typed;
+      if (Plain(e->text()) != figure) {
+        walk.faults.push_back(road + ", the field shows \"" + e->text().toStdString() + "\"");
+        continue;
+      }
+      typed.figures.emplace_back(id, ValueOf(k));
+      ++k;
     }
-    typed.figures.emplace_back(id, ValueOf(k));
-    ++k;
   }
   if (typed.figures.empty()) return typed;
   const QPointer<QWidget> alive(window);
@@ -4115,9 +4167,12 @@ Typed TypeFigures(QWidget* window, const std::string& where, Walk& walk) {
     qxtest::ClickGivesKeyboard(ok);
     QTimer answer;
     answer.setInterval(1);
+    // Return to the message's focused button, as a person answers it; no wait nested in its loop.
     QObject::connect(&answer, &QTimer::timeout, [] {
       if (auto* m = qobject_cast<CMessageDlg*>(QApplication::activeModalWidget()); m && m->isVisible())
-        QTimer::singleShot(0, m, [] { qxtest::TypeAtFocus(QStringLiteral("\r")); });
+        QTimer::singleShot(0, m, [m] {
+          if (QWidget* f = QApplication::focusWidget(); f && f->window() == m) QTest::keyClick(f, Qt::Key_Return);
+        });
     });
     answer.start();
     refusalwalk::SaidMessages said;
@@ -4126,8 +4181,14 @@ Typed TypeFigures(QWidget* window, const std::string& where, Walk& walk) {
     qxtest::DeliverQueued();
     for (const std::string& c : said.codes) codes += " " + c;
   }
-  if (alive && alive->isVisible()) walk.keptOpen.push_back(where + codes);
-  else typed.closedByOK = true;
+  if (alive && alive->isVisible()) {
+    const OkWants* w = OkWantsFor(window);
+    if (!w || codes.find(w->code) == std::string::npos)
+      walk.faults.push_back(where + ": OK kept the dialog open, saying" + (codes.empty() ? std::string(" nothing") : codes));
+    else walk.keptOpen.push_back(where);
+  } else {
+    typed.closedByOK = true;
+  }
   return typed;
 }
 
@@ -4146,10 +4207,13 @@ void JudgeStored(const std::vector<std::uint8_t>& before, std::span<const std::u
 }  // namespace decimalswalk
 
 // Every amount field a person types a figure into: of the pages of both forms (a box whose format
-// holds decimals), of every dialog their boxes open (but the fields of kWhole) and of the family
-// data: a figure with two decimals typed over it and Tab is what it shows; OK, and the page's own
-// box, store it as typed in the declaration. A field that takes fewer decimals than its format
-// holds fails here, naming the window and the field.
+// holds decimals), of every dialog their boxes open (a count of kWhole given a whole figure, as the
+// amounts beside it want) and of the family data: a figure with two decimals typed over it and Tab
+// is what it shows (a page's box may leave out its trailing zeros); OK, once the dialog has handed
+// it to its box and the box is left, and the page's own box store it as typed in the declaration.
+// A dialog whose OK wants a datum the walk does not give is named in kOkWants with what it says;
+// any other kept open fails. A field that takes fewer decimals than its format holds fails here,
+// naming the window and the field.
 TEST_F(AnnexWalkTest, EveryAmountFieldTakesTheDecimalsItsFormatHolds) {
   decimalswalk::Walk walk;
   std::set<std::string> dialogs;
@@ -4228,11 +4292,14 @@ TEST_F(AnnexWalkTest, EveryAmountFieldTakesTheDecimalsItsFormatHolds) {
   WalkBothForms(opened);
   if (HasFatalFailure()) return;
   for (const std::string& f : walk.faults) ADD_FAILURE() << f;
-  for (const decimalswalk::Whole& w : decimalswalk::kWhole) EXPECT_TRUE(walk.windows.count(w.dialog)) << w.dialog;
-  std::string kept;
-  for (const std::string& k : walk.keptOpen) kept += k + "; ";
+  for (const decimalswalk::Whole& w : decimalswalk::kWhole) {
+    if (w.dialog) {
+      EXPECT_TRUE(walk.windows.count(w.dialog)) << w.dialog;
+    }
+  }
   std::cout << "[ decimals walk ] " << walk.fields << " amount fields typed into in " << walk.windows.size()
-            << " windows, " << walk.stored << " stored as typed; OK kept open: " << kept << "\n";
+            << " windows, " << walk.stored << " stored as typed, " << walk.keptOpen.size()
+            << " dialogs kept open by a datum they want besides\n";
 }
 
 }  // namespace
