@@ -4230,6 +4230,9 @@ TEST_F(AnnexWalkTest, EveryAmountFieldTakesTheDecimalsItsFormatHolds) {
       if (auto* rows = dynamic_cast<CGestorDlg*>(modal))
         for (CTitularEdit* h : typedwalk::EmptyHolders(modal))
           if (rows->GetRowOfControl(ui::ControlId(h)) == 0) typedwalk::ChooseHolder(h);
+      // What a person types there besides the figures before OK takes them (a kind, a date).
+      for (const typedwalk::AlsoTyped* a : typedwalk::AlsoTypedFor(page->GetPageCode(), *box))
+        typedwalk::TypeAlso(modal, a->offset, QString::fromLatin1(a->keys));
       name = where + modal->metaObject()->className();
       typed = decimalswalk::TypeFigures(modal, name, walk);
       if (!typed.closedByOK) annexwalk::EndDialog(modal, false);
