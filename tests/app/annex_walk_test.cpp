@@ -62,6 +62,7 @@
 #include "support/window_manager.h"
 #include "ui/annex_dlg.h"
 #include "ui/box_field.h"
+#include "ui/text_edits.h"
 #include "ui/companion_button.h"
 #include "ui/date_edit.h"
 #include "ui/box_edit.h"
@@ -4078,13 +4079,13 @@ std::vector<qxtest::FocusTypist::Key> Over(const QString& figure) {
 struct Walk {
   int fields = 0, stored = 0;
   std::set<std::string> windows;
-  std::vector<std::string> faults, keptOpen;
+  std::vector<std::string> faults, keptOpen;  // keptOpen: the dialogs' classes
 };
 
-// Dialogs whose OK wants more than their amounts before it takes them: a datum of another kind (a
-// mark, a code, a date, a yes/no answer), amounts bound together by a rule the walk's figures do not
-// keep, or data elsewhere in the declaration. OK says so with `code`; their fields are judged on
-// what they show. By dialog class.
+// Dialogs whose OK wants more than their amounts, the counts, the yes/no answers and what kAlsoTyped
+// types before it takes them: a datum of another kind (a mark, a code), amounts bound together by a
+// rule the walk's figures do not keep, or data elsewhere in the declaration. OK says so with
+// `code`; their fields are judged on what they show. By dialog class.
 struct OkWants {
   const char* dialog;
   const char* code;
@@ -4094,15 +4095,11 @@ const OkWants kOkWants[] = {
     {"CDeccompDlg", "100R039", "a previous return's results want the return marked complementary"},
     {"CDivid6Dlg", "100R037", "the amount to compute is not below the gross received, typed before it"},
     {"CImpurentasDlg", "100R114", "a property wants its share, cadastral reference and value, revision mark and days"},
-    {"CTipoactividadDlg", "100R138", "an attributed net yield wants its regime, direct or objective estimation"},
     {"CAlterpatriDlg", "100R122", "a transmission with amounts wants its kind of gain or loss"},
     {"CValadquina2Dlg", "100R036", "the depreciations together stay within the acquisition and its expenses"},
-    {"CCuenviviDlg", "WIN013", "a housing account wants its opening date and a bank account"},
     {"CAutonom3CtDlg", "WIN1110", "a row's amounts want the row's holder, the aid's row one of its own"},
     {"CDec3imp9Dlg", "100R086", "one first and one second child at most among common, declarant and spouse"},
-    {"CAutonom5GDlg", "100R085", "the children want the answer whether they live with both parents"},
-    {"CAutonom6MDlg", "100R085", "the children want the answer whether they live with both parents"},
-    {"CDec3sino1Dlg", "100R104", "adopted children want the answer whether they live with both adoptive parents"},
+    {"CAutonom6MDlg", "100R086", "one first and one second child at most among common, declarant and spouse"},
     {"CNachijosriojaDlg", "100R121", "one second child born or adopted in 2003 at most"},
     {"CDec3cruz6imp2Dlg", "100R148", "one first disabled child at most among common, declarant and spouse"},
     {"CGtotecinfDlg", "100R059", "a base in objective estimation wants that holder's activity income in it"},
@@ -4161,6 +4158,14 @@ Typed TypeFigures(QWidget* window, const std::string& where, Walk& walk) {
     }
   }
   if (typed.figures.empty()) return typed;
+  // A yes/no question the amounts open (whether the children live with both parents) answered yes.
+  for (CYesNoEdit* q : window->findChildren<CYesNoEdit*>()) {
+    if (!q->isVisible() || !q->isEnabled() || q->ControlReadOnly() || !q->text().trimmed().isEmpty()) continue;
+    qxtest::ClickGivesKeyboard(q);
+    QTest::mouseClick(q, Qt::LeftButton);
+    qxtest::DeliverQueued();
+    if (QApplication::focusWidget() == q) refusalwalk::TypeAnswering(QStringLiteral("S\t"));
+  }
   const QPointer<QWidget> alive(window);
   std::string codes;
   if (auto* ok = qobject_cast<QAbstractButton*>(ui::FindControl(window, ui::IDOK)); ok && ok->isEnabled()) {
@@ -4185,7 +4190,7 @@ Typed TypeFigures(QWidget* window, const std::string& where, Walk& walk) {
     const OkWants* w = OkWantsFor(window);
     if (!w || codes.find(w->code) == std::string::npos)
       walk.faults.push_back(where + ": OK kept the dialog open, saying" + (codes.empty() ? std::string(" nothing") : codes));
-    else walk.keptOpen.push_back(where);
+    else walk.keptOpen.push_back(w->dialog);
   } else {
     typed.closedByOK = true;
   }
@@ -4295,6 +4300,9 @@ TEST_F(AnnexWalkTest, EveryAmountFieldTakesTheDecimalsItsFormatHolds) {
   WalkBothForms(opened);
   if (HasFatalFailure()) return;
   for (const std::string& f : walk.faults) ADD_FAILURE() << f;
+  // A dialog named for what its OK wants besides that OK took is named no longer.
+  for (const decimalswalk::OkWants& w : decimalswalk::kOkWants)
+    EXPECT_TRUE(std::count(walk.keptOpen.begin(), walk.keptOpen.end(), w.dialog)) << w.dialog << ": OK took what the walk typed";
   for (const decimalswalk::Whole& w : decimalswalk::kWhole) {
     if (w.dialog) {
       EXPECT_TRUE(walk.windows.count(w.dialog)) << w.dialog;
