@@ -63,11 +63,13 @@ constexpr blocks::F64 RowPayments(const Section& section, int row) {
 }
 
 // Sets `value` as the fractional payments of every row of `holder` among a dialog's changes of the
-// declaration (`block`: the declaration as those changes leave it).
+// declaration (`block`: the declaration as those changes leave it), but row `edited`, whose record
+// the dialog's own block brings them to.
 template <class Changes>
-void SetHolderPayments(Changes& changes, const std::uint8_t* block, const Section& section, std::uint8_t holder, double value) {
+void SetHolderPayments(Changes& changes, const std::uint8_t* block, const Section& section, std::uint8_t holder, double value,
+                       int edited) {
   for (int r = 0; r < kRows; ++r)
-    if (Holder(block, section, r) == holder) changes.Set(section.record, RowPayments(section, r), value);
+    if (r != edited && Holder(block, section, r) == holder) changes.Set(section.record, RowPayments(section, r), value);
 }
 
 }  // namespace annex::activity_rows

@@ -70,13 +70,14 @@ bool CTipoactividadDlg::ValidateOK() {
   return true;
 }
 
-// The payments go to every attributed-income row of the same holder, handed to the declaration
-// on OK together with the block (which brings them to the edited row).
+// The payments go to every other attributed-income row of the same holder, handed to the
+// declaration on OK together with the block, which brings them to the edited row: a change of
+// that row's record would have the page show it anew from the declaration, losing the block.
 void CTipoactividadDlg::OnOK() {
   UpdateAll(true);
   if (!ValidateOK()) return;
   if (const std::uint8_t* declaration = holder_ != 0 && !ReadOnlyView() ? DeclarationBlock() : nullptr)
     rows::SetHolderPayments(DeclarationChanges(), declaration, rows::kAttributed, holder_,
-                            tipoactividad::FractionalPayments.get(Data()));
+                            tipoactividad::FractionalPayments.get(Data()), row_);
   CTemplateDlg::OnOK();
 }

@@ -20,8 +20,11 @@ class CTipoactividadDlg : public ui::CAnnexDlg {
   static constexpr int kId = 80;
   static constexpr int kDirect = 24652, kObjective = 392, kNetYield = 24598, kPayments = 24599;
   explicit CTipoactividadDlg(const ui::AnnexArgs& args);
-  // The opener's list: the block and the holder code of the row.
-  void SetListItems(const ui::AnnexPointerList& list) override { holder_ = list.holder; }
+  // The opener's list: the block, the row's record and its holder code.
+  void SetListItems(const ui::AnnexPointerList& list) override {
+    holder_ = list.holder;
+    row_ = list.value;
+  }
 
  protected:
   bool ValidateOK() override;
@@ -34,4 +37,5 @@ class CTipoactividadDlg : public ui::CAnnexDlg {
   // The other mark becomes the opposite of the one touched (`set`: whether it is now set).
   void OtherMark(int id, bool set);
   std::uint8_t holder_ = 0;
+  int row_ = -1;
 };

@@ -62,6 +62,7 @@
 #include "support/window_manager.h"
 #include "ui/annex_dlg.h"
 #include "ui/box_field.h"
+#include "ui/text_edits.h"
 #include "ui/companion_button.h"
 #include "ui/date_edit.h"
 #include "ui/box_edit.h"
@@ -4022,6 +4023,328 @@ TEST_F(AnnexWalkTest, TabGoesThroughEveryWindowAsItIsDrawn) {
   for (const std::string& f : faults) ADD_FAILURE() << f;
   std::cout << "[ tab walk ] " << walked.size() << " windows, " << tabs << " Tabs\n";
   for (const char* name : {"CResinvcan4Dlg", "famwiz::CDatosFam", "CRdtoTrabajoDlg"}) EXPECT_TRUE(walked.count(name)) << name;
+}
+
+}  // namespace
+}  // namespace apptest::wiring
+
+namespace apptest::wiring {
+namespace {
+
+namespace decimalswalk {
+
+// Amount fields of the dialogs whose format holds whole figures, by dialog class (null: every
+// dialog that has the control) and control id: what they are and their format. Every other amount
+// field holds two decimals or more.
+struct Whole {
+  const char* dialog;
+  int control;
+  const char* what;
+};
+const Whole kWhole[] = {
+    {nullptr, 24660, "persons entitled (of the declarant, or of a rented home's first row), R1.0"},
+    {nullptr, 24661, "persons entitled (of the spouse, or of a rented home's second row), R1.0"},
+    {"CAutonom4CaDlg", 1314, "persons with right to the deduction, row 3, R1.0"},
+    {"CDec3cruz6imp4Dlg", 24662, "persons entitled, group 1, declarant, R1.0"},
+    {"CDec3cruz6imp4Dlg", 24663, "persons entitled, group 1, spouse, R1.0"},
+    {"CDec3cruz6imp4Dlg", 24669, "persons entitled, group 2, declarant, R1.0"},
+    {"CDec3cruz6imp4Dlg", 24670, "persons entitled, group 2, spouse, R1.0"},
+    {"CDec3imp3Dlg", 1957, "children born or adopted, common, R1.0"},
+    {"CDec3imp3Dlg", 1954, "children born or adopted, declarant, R1.0"},
+    {"CDec3imp3Dlg", 1955, "children born or adopted, spouse, R1.0"},
+    {"CFamnumegaliciaDlg", 405, "persons, R1.0"},
+    {"CFamnumeDlg", 405, "persons, R1.0"},
+    {"CMaternidadDlg", 422, "persons, R1.0"},
+    {"CMaternidadDlg", 423, "advance payments, R4.0"},
+    {"CTit3dat1nDlg", 24620, "taxpayers entitled, R1.0"},
+    // Its one box (VAL11) opens it in its second variant, where the second figure is months.
+    {"CAutonom1GDlg", 1556, "months of the contract in 2003, row 1, R2.0"},
+    {"CAutonom1GDlg", 1568, "months of the contract in 2003, row 2, R2.0"},
+    {"CAutonom1GDlg", 1577, "months of the contract in 2003, row 3, R2.0"},
+    {"CImpurentasDlg", 1176, "days of the property, row 1, 3 digits without decimals"},
+    {"famwiz::CDatosFam", 1474, "an ascendant's cohabitation, 1 digit"},
+    {"famwiz::CDatosFam", 1476, "an ascendant's cohabitation, 1 digit"},
+    {"famwiz::CDatosFam", 1478, "an ascendant's cohabitation, 1 digit"},
+    {"famwiz::CDatosFam", 1480, "an ascendant's cohabitation, 1 digit"},
+};
+
+bool IsWhole(const QWidget* dialog, int control) {
+  return std::any_of(std::begin(kWhole), std::end(kWhole), [&](const Whole& w) {
+    return (!w.dialog || dialog->inherits(w.dialog)) && control == w.control;
+  });
+}
+
+// The figure typed into the k-th amount field of a window (k from 0): units and its own two
+// decimals ("9,92"), so that each field's figure is found apart; and its value. Each is less than
+// the one before it, as a part typed after its whole is ("Importe computable" after its total).
+QString FigureOf(int k) { return QStringLiteral("%1,%2").arg(9 - k / 99).arg(99 - k % 99, 2, 10, QChar(u'0')); }
+double ValueOf(int k) { return QString(FigureOf(k)).replace(u',', u'.').toDouble(); }
+
+// What a field shows, its thousands points left out.
+QString Plain(const QString& t) { return QString(t).remove(u'.').trimmed(); }
+// The value a page's box shows: an amount box without a fixed count of shown decimals leaves out
+// the trailing zeros of what it holds ("1,1" for 1,10), which is the same figure.
+double ValueShown(const QString& t) { return Plain(t).replace(u',', u'.').toDouble(); }
+
+// The amount fields of `window` a person types a figure into, in Tab order: on screen, taking input,
+// opening no dialog; of a dialog of rows, the first row's and those of no row.
+std::vector<QPointer<CDoubleEdit>> AmountFields(QWidget* window) {
+  auto* rows = dynamic_cast<CGestorDlg*>(window);
+  std::vector<QPointer<CDoubleEdit>> out;
+  for (QWidget* w : typedwalk::TabOrder(window)) {
+    auto* e = qobject_cast<CDoubleEdit*>(w);
+    if (!e || !e->isVisible() || !e->isEnabled() || e->ControlReadOnly() || e->OpensDialogOnTyping() ||
+        qobject_cast<CDialogLauncherEdit*>(e))
+      continue;
+    if (rows && rows->GetRowOfControl(ui::ControlId(e)) > 0) continue;
+    out.emplace_back(e);
+  }
+  return out;
+}
+
+// The keys that put `figure` over what the focused field holds, then Tab.
+std::vector<qxtest::FocusTypist::Key> Over(const QString& figure) {
+  using T = qxtest::FocusTypist;
+  std::vector<T::Key> keys{T::Plain(Qt::Key_Home), T::Plain(Qt::Key_End, Qt::ShiftModifier)};
+  for (const T::Key& k : T::KeysOf(figure + QStringLiteral("\t"))) keys.push_back(k);
+  return keys;
+}
+
+struct Walk {
+  int fields = 0, stored = 0;
+  std::set<std::string> windows;
+  std::vector<std::string> faults, keptOpen;  // keptOpen: the dialogs' classes
+};
+
+// Dialogs whose OK wants more than their amounts, the counts, the yes/no answers and what kAlsoTyped
+// types before it takes them: a datum of another kind (a mark, a code), amounts bound together by a
+// rule the walk's figures do not keep, or data elsewhere in the declaration. OK says so with
+// `code`; their fields are judged on what they show. By dialog class.
+struct OkWants {
+  const char* dialog;
+  const char* code;
+  const char* why;
+};
+const OkWants kOkWants[] = {
+    {"CDeccompDlg", "100R039", "a previous return's results want the return marked complementary"},
+    {"CDivid6Dlg", "100R037", "the amount to compute is not below the gross received, typed before it"},
+    {"CImpurentasDlg", "100R114", "a property wants its share, cadastral reference and value, revision mark and days"},
+    {"CAlterpatriDlg", "100R122", "a transmission with amounts wants its kind of gain or loss"},
+    {"CValadquina2Dlg", "100R036", "the depreciations together stay within the acquisition and its expenses"},
+    {"CAutonom3CtDlg", "WIN1110", "a row's amounts want the row's holder, the aid's row one of its own"},
+    {"CDec3imp9Dlg", "100R086", "one first and one second child at most among common, declarant and spouse"},
+    {"CAutonom6MDlg", "100R086", "one first and one second child at most among common, declarant and spouse"},
+    {"CNachijosriojaDlg", "100R121", "one second child born or adopted in 2003 at most"},
+    {"CDec3cruz6imp2Dlg", "100R148", "one first disabled child at most among common, declarant and spouse"},
+    {"CGtotecinfDlg", "100R059", "a base in objective estimation wants that holder's activity income in it"},
+    {"CResinvcan3Dlg", "100R062", "what was materialised and what is pending stay within the allocation"},
+};
+
+const OkWants* OkWantsFor(const QWidget* dialog) {
+  for (const OkWants& w : kOkWants)
+    if (dialog->inherits(w.dialog)) return &w;
+  return nullptr;
+}
+
+// What was typed into a window: the field's control id and the figure's value.
+struct Typed {
+  std::vector<std::pair<int, double>> figures;
+  bool closedByOK = false;
+};
+
+// Each amount field of `window`, clicked as a person puts the keyboard there, its figure typed over
+// what it holds and Tab, each message answered: the field shows the figure with its decimals.
+// Then OK; whether it closed the window.
+Typed TypeFigures(QWidget* window, const std::string& where, Walk& walk) {
+  walk.windows.insert(window->metaObject()->className());
+  Typed typed;
+  int k = 0;
+  // A field that the figures typed open (a count of persons once an amount is there) is typed
+  // next, as a person goes on to it.
+  std::set<const QWidget*> visited;
+  for (bool more = true; more;) {
+    more = false;
+    for (const QPointer<CDoubleEdit>& e : AmountFields(window)) {
+      if (!e || !e->isVisible() || !e->isEnabled() || !visited.insert(e).second) continue;
+      more = true;
+      const int id = ui::ControlId(e);
+      qxtest::ClickGivesKeyboard(e);
+      QTest::mouseClick(e, Qt::LeftButton);
+      qxtest::DeliverQueued();
+      if (QApplication::focusWidget() != e) continue;
+      if (IsWhole(window, id)) {
+        // A count the amounts beside it need (persons entitled, months): typed as a person gives it.
+        refusalwalk::TypeAnswering(Over(QStringLiteral("2")));
+        if (!e) return typed;
+        continue;
+      }
+      const QString figure = FigureOf(k);
+      const std::string road = where + " control " + std::to_string(id) + ": \"" + figure.toStdString() + "\" typed";
+      ++walk.fields;
+      refusalwalk::TypeAnswering(Over(figure));
+      if (!e) return typed;
+      if (Plain(e->text()) != figure) {
+        walk.faults.push_back(road + ", the field shows \"" + e->text().toStdString() + "\"");
+        continue;
+      }
+      typed.figures.emplace_back(id, ValueOf(k));
+      ++k;
+    }
+  }
+  if (typed.figures.empty()) return typed;
+  // A yes/no question the amounts open (whether the children live with both parents) answered yes.
+  for (CYesNoEdit* q : window->findChildren<CYesNoEdit*>()) {
+    if (!q->isVisible() || !q->isEnabled() || q->ControlReadOnly() || !q->text().trimmed().isEmpty()) continue;
+    qxtest::ClickGivesKeyboard(q);
+    QTest::mouseClick(q, Qt::LeftButton);
+    qxtest::DeliverQueued();
+    if (QApplication::focusWidget() == q) refusalwalk::TypeAnswering(QStringLiteral("S\t"));
+  }
+  const QPointer<QWidget> alive(window);
+  std::string codes;
+  if (auto* ok = qobject_cast<QAbstractButton*>(ui::FindControl(window, ui::IDOK)); ok && ok->isEnabled()) {
+    qxtest::ClickGivesKeyboard(ok);
+    QTimer answer;
+    answer.setInterval(1);
+    // Return to the message's focused button, as a person answers it; no wait nested in its loop.
+    QObject::connect(&answer, &QTimer::timeout, [] {
+      if (auto* m = qobject_cast<CMessageDlg*>(QApplication::activeModalWidget()); m && m->isVisible())
+        QTimer::singleShot(0, m, [m] {
+          if (QWidget* f = QApplication::focusWidget(); f && f->window() == m) QTest::keyClick(f, Qt::Key_Return);
+        });
+    });
+    answer.start();
+    refusalwalk::SaidMessages said;
+    QTest::mouseClick(ok, Qt::LeftButton);
+    qxtest::WaitUntil([] { return !qobject_cast<CMessageDlg*>(QApplication::activeModalWidget()); });
+    qxtest::DeliverQueued();
+    for (const std::string& c : said.codes) codes += " " + c;
+  }
+  if (alive && alive->isVisible()) {
+    const OkWants* w = OkWantsFor(window);
+    if (!w || codes.find(w->code) == std::string::npos)
+      walk.faults.push_back(where + ": OK kept the dialog open, saying" + (codes.empty() ? std::string(" nothing") : codes));
+    else walk.keptOpen.push_back(w->dialog);
+  } else {
+    typed.closedByOK = true;
+  }
+  return typed;
+}
+
+// Once the window OK closed has handed what it holds to its opener and the box it came from is
+// left, the declaration holds every figure as typed.
+void JudgeStored(const std::vector<std::uint8_t>& before, std::span<const std::uint8_t> after, const Typed& typed,
+                 const std::string& where, Walk& walk) {
+  if (!typed.closedByOK) return;
+  for (const auto& [id, value] : typed.figures) {
+    if (typedwalk::StoresFigure(before, after, value)) ++walk.stored;
+    else
+      walk.faults.push_back(where + " control " + std::to_string(id) + ": OK stored no " + std::to_string(value));
+  }
+}
+
+}  // namespace decimalswalk
+
+// Every amount field a person types a figure into: of the pages of both forms (a box whose format
+// holds decimals), of every dialog their boxes open (a count of kWhole given a whole figure, as the
+// amounts beside it want) and of the family data: a figure with two decimals typed over it and Tab
+// is what it shows (a page's box may leave out its trailing zeros); OK, once the dialog has handed
+// it to its box and the box is left, and the page's own box store it as typed in the declaration.
+// A dialog whose OK wants a datum the walk does not give is named in kOkWants with what it says;
+// any other kept open fails. A field that takes fewer decimals than its format holds fails here,
+// naming the window and the field.
+TEST_F(AnnexWalkTest, EveryAmountFieldTakesTheDecimalsItsFormatHolds) {
+  decimalswalk::Walk walk;
+  std::set<std::string> dialogs;
+  visit = [&](forms::CFormView* page, int i) {
+    const CBoxField* box = page->GetBox(i);
+    if (!dialogs.insert(box->NombreVent).second) return;
+    const std::string where = "page " + std::to_string(page->GetPageCode()) + " box " + box->Identifica + " ";
+    doc::CProg32Doc& document = Current()->Document();
+    const std::vector<std::uint8_t> start(document.Block().begin(), document.Block().end());
+    decimalswalk::Typed typed;
+    std::string name = where;
+    OpenAndDo(page, annexwalk::Way::F7, [&](QWidget* modal) {
+      qxtest::WaitUntil([&] { return QApplication::activeWindow() == modal; });
+      if (auto* rows = dynamic_cast<CGestorDlg*>(modal))
+        for (CTitularEdit* h : typedwalk::EmptyHolders(modal))
+          if (rows->GetRowOfControl(ui::ControlId(h)) == 0) typedwalk::ChooseHolder(h);
+      // What a person types there besides the figures before OK takes them (a kind, a date).
+      for (const typedwalk::AlsoTyped* a : typedwalk::AlsoTypedFor(page->GetPageCode(), *box))
+        typedwalk::TypeAlso(modal, a->offset, QString::fromLatin1(a->keys));
+      name = where + modal->metaObject()->className();
+      typed = decimalswalk::TypeFigures(modal, name, walk);
+      if (!typed.closedByOK) annexwalk::EndDialog(modal, false);
+    });
+    // The box is left as a person goes on: a row's working copy is stored with it.
+    if (page->Editor()) {
+      qxtest::ClickGivesKeyboard(page->Editor());
+      typedwalk::TypeAtFocus(QStringLiteral("\t"));
+    }
+    decimalswalk::JudgeStored(start, document.Block(), typed, name, walk);
+    if (document.Block().size() == start.size()) document.Model().Replace(start);
+    document.Calculate(1);
+    QCoreApplication::processEvents();
+  };
+  visitPage = [&](forms::CFormView* page) {
+    doc::CProg32Doc& document = Current()->Document();
+    const std::vector<std::uint8_t> start(document.Block().begin(), document.Block().end());
+    int k = 0;
+    for (int i = 0; i < page->GetBoxCount(); ++i) {
+      const CBoxField* box = page->GetBox(i);
+      if (box->SoloLectur || box->PintarEn == 2 || !box->NombreVent.empty() || box->decimals <= 0 ||
+          !std::strchr("RFM", box->TypeLetter()) || !annexwalk::OpenOn(page, i))
+        continue;
+      auto* e = qobject_cast<CDoubleEdit*>(page->Editor());
+      if (!e || !e->isEnabled() || e->ControlReadOnly() || QApplication::focusWidget() != e) continue;
+      const QString figure = decimalswalk::FigureOf(k);
+      const std::string road = "page " + std::to_string(page->GetPageCode()) + " box " + box->Identifica + ": \"" +
+                               figure.toStdString() + "\" typed";
+      ++walk.fields;
+      const std::vector<std::uint8_t> before(document.Block().begin(), document.Block().end());
+      refusalwalk::TypeAnswering(decimalswalk::Over(figure));
+      page->GetBox(i)->UpdateText();
+      if (decimalswalk::ValueShown(page->GetBox(i)->displayText) != decimalswalk::ValueOf(k))
+        walk.faults.push_back(road + ", the box shows \"" + page->GetBox(i)->displayText.toStdString() + "\"");
+      else if (!typedwalk::StoresFigure(before, document.Block(), decimalswalk::ValueOf(k)))
+        walk.faults.push_back(road + ", the declaration holds no " + std::to_string(decimalswalk::ValueOf(k)));
+      else ++walk.stored;
+      ++k;
+    }
+    // The wealth typed into the sections of form 714 stays, as a person's does: the liquidation's
+    // amounts that the net wealth bounds (Ceuta and Melilla's) come after it.
+    const bool wealthSection = page->GetPageCode() >= 302 && page->GetPageCode() <= 308;
+    if (!wealthSection) document.Model().Replace(start);
+    document.Calculate(1);
+    QCoreApplication::processEvents();
+  };
+  // The family data's amount fields hold whole figures; a field with decimals would be walked.
+  visitWizard = [&](Wizard& w) {
+    walk.windows.insert(w.metaObject()->className());
+    for (int p = 0; p < w.GetPageCount(); ++p) {
+      if (!w.SetActivePage(p)) continue;
+      qxtest::DeliverQueued();
+      for (const QPointer<CDoubleEdit>& e : decimalswalk::AmountFields(&w))
+        if (e && !decimalswalk::IsWhole(&w, ui::ControlId(e))) walk.faults.push_back("the family data page " + std::to_string(p + 1) + " control " +
+                                     std::to_string(ui::ControlId(e)) + " is an amount field the walk does not know");
+    }
+  };
+  everyBoxEntered = false;
+  std::set<std::string> opened;
+  WalkBothForms(opened);
+  if (HasFatalFailure()) return;
+  for (const std::string& f : walk.faults) ADD_FAILURE() << f;
+  // A dialog named for what its OK wants besides that OK took is named no longer.
+  for (const decimalswalk::OkWants& w : decimalswalk::kOkWants)
+    EXPECT_TRUE(std::count(walk.keptOpen.begin(), walk.keptOpen.end(), w.dialog)) << w.dialog << ": OK took what the walk typed";
+  for (const decimalswalk::Whole& w : decimalswalk::kWhole) {
+    if (w.dialog) {
+      EXPECT_TRUE(walk.windows.count(w.dialog)) << w.dialog;
+    }
+  }
+  std::cout << "[ decimals walk ] " << walk.fields << " amount fields typed into in " << walk.windows.size()
+            << " windows, " << walk.stored << " stored as typed, " << walk.keptOpen.size()
+            << " dialogs kept open by a datum they want besides\n";
 }
 
 }  // namespace
