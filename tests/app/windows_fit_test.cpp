@@ -299,6 +299,9 @@ TEST_P(WindowsFit, TheToolWindows) {
     members.printer = printer;
     forms::CSeleccionDeclaracionImprimirDlg member(members, 0);
     Check(member, "print_member");
+    // The same choice as the filing command opens it, titled for the filing.
+    forms::CSeleccionDeclaracionImprimirDlg filing(members, 1);
+    Check(filing, "filing_member");
     forms::CSeleccionImpresionDlg::Declaration pages;
     pages.printer = printer;
     forms::CSeleccionImpresionDlg pages100(pages);
