@@ -19,6 +19,7 @@
 #include "ui/controls/profile_store.h"
 #include "ui/keyboard_focus.h"
 #include "ui/list_type_ahead.h"
+#include "ui/whole_windows.h"
 
 class QDialog;
 
@@ -117,6 +118,8 @@ class CProgramAssembly : public QObject {
   ui::AltCharacters altCharacters_;
   // A window closed while it had the keyboard hands it to the window left under it.
   ui::KeyboardToWindowLeft keyboardToWindowLeft_;
+  // Every window opens whole on the screen, wide enough for its title.
+  ui::WholeWindows wholeWindows_;
 };
 
 }  // namespace app

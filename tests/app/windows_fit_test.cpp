@@ -1,7 +1,9 @@
 // Every window the program opens, in the four interface languages, on the smallest screen it
-// supports: the annex dialogs made by name, every page of the wizards, and the tool windows. Each
-// fits 1280x800, opens wholly on the screen, shows every control inside it, shows every label's
-// text whole (a wrapped caption as tall as its lines), and gives no Alt+letter to two controls.
+// supports, with a window manager (on the X list) and without: the annex dialogs made by name, every
+// page of the wizards, and the tool windows. Each fits 1280x800, is wide enough for its title,
+// opens wholly on the screen (its frame and title bar), shows every control inside it, shows every
+// label's text whole (a wrapped caption as tall as its lines), and gives no Alt+letter to two
+// controls.
 // With QX_RENDER_DIR set each window is also saved as a picture there, to be looked at.
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -46,12 +48,15 @@
 #include "support/local_db.h"
 #include "support/member_view.h"
 #include "support/ui_helpers.h"
+#include "support/wait.h"
 #include "support/window_fit.h"
+#include "support/window_manager.h"
 #include "ui/annex_dlg.h"
 #include "ui/box_field.h"
 #include "ui/edit_ex.h"
 #include "ui/launch_table.h"
 #include "ui/template_dlg.h"
+#include "ui/whole_windows.h"
 #include "data/db/databases.h"
 #include "ui/controls/calculator_dlg.h"
 #include "ui/lookup_catalogue.h"
@@ -151,7 +156,9 @@ class WindowsFit : public ::testing::TestWithParam<char> {
   void Check(QWidget& w, const std::string& name, bool entry = false) {
     SCOPED_TRACE(name + " (" + GetParam() + ")");
     w.show();
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    // Under a window manager the window is framed and placed by it, in its own time: judged once
+    // the screen has come to what the showing made.
+    ASSERT_TRUE(qxtest::WaitUntil(qxtest::ScreenSettled)) << name;
     for (const std::string& p : qxtest::FitProblems(&w)) ADD_FAILURE() << name << " (" << GetParam() << "): " << p;
     for (const std::string& p : qxtest::PlacementProblems(&w))
       ADD_FAILURE() << name << " (" << GetParam() << ") " << p;
@@ -166,6 +173,8 @@ class WindowsFit : public ::testing::TestWithParam<char> {
     w.hide();
   }
 
+  // As the program assembly has it, for every window.
+  ui::WholeWindows wholeWindows_;
   QMainWindow main_;
   qxtest::PublishedDeclaration published_;
   std::span<std::uint8_t> block = testfix::RawBlock(published_.Model());
@@ -290,6 +299,9 @@ TEST_P(WindowsFit, TheToolWindows) {
     members.printer = printer;
     forms::CSeleccionDeclaracionImprimirDlg member(members, 0);
     Check(member, "print_member");
+    // The same choice as the filing command opens it, titled for the filing.
+    forms::CSeleccionDeclaracionImprimirDlg filing(members, 1);
+    Check(filing, "filing_member");
     forms::CSeleccionImpresionDlg::Declaration pages;
     pages.printer = printer;
     forms::CSeleccionImpresionDlg pages100(pages);

@@ -1,7 +1,8 @@
 // A window as the user meets it on the smallest screen the program supports (1280x800): it fits,
-// opens wholly on the screen, every control it shows lies inside it at a size it can be seen at,
-// every label's text is read whole in its label (a wrapped one in the lines it wraps into), and no
-// two of its controls answer the same Alt+letter; nor two items of one menu.
+// its title is read whole in its title bar, it opens wholly on the screen, every control it shows
+// lies inside it at a size it can be seen at, every label's text is read whole in its label (a
+// wrapped one in the lines it wraps into), and no two of its controls answer the same Alt+letter;
+// nor two items of one menu.
 #pragma once
 
 #include <QAbstractButton>
@@ -10,6 +11,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -82,6 +84,20 @@ inline std::vector<std::string> FitProblems(QWidget* window) {
   const QSize size = window->frameGeometry().size().expandedTo(window->size());
   if (size.width() > kSmallestScreenWidth || size.height() > kSmallestScreenHeight)
     out.push_back("the window is " + std::to_string(size.width()) + "x" + std::to_string(size.height()));
+  // Its title is read whole in its title bar, which holds the title beside the window's icon and
+  // three buttons, each about as wide as the bar is high (measured in the program's window font
+  // made bold, no narrower than a window manager's title font).
+  if (!window->windowTitle().isEmpty()) {
+    QFont bold = window->font();
+    bold.setBold(true);
+    const QFontMetrics m(bold);
+    const int framedBar = window->geometry().top() - window->frameGeometry().top();
+    const int bar = std::max(framedBar, m.height() + 6);
+    const int need = m.horizontalAdvance(window->windowTitle()) + 5 * bar;
+    if (size.width() < need)
+      out.push_back("its title \"" + window->windowTitle().toStdString() + "\" needs a window " + std::to_string(need) +
+                    " wide and it is " + std::to_string(size.width()));
+  }
   const QRect inside = window->rect();
   for (QWidget* w : window->findChildren<QWidget*>()) {
     if (!w->isVisibleTo(window) || !IsUserControl(w, window)) continue;

@@ -3,11 +3,15 @@
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QByteArray>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPoint>
 #include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleHints>
 #include <QGuiApplication>
 #include <QTest>
@@ -452,6 +456,18 @@ QPoint TextEnd(QWidget* w) {
 }
 
 namespace {
+// Where a hand clicks `w` when told no point: its centre, or a check box's or a radio button's
+// box, which takes the click wherever the widget is wider than its words (the centre may then lie
+// past them, where nothing is drawn to click).
+QPoint WindowManagerAim(const QWidget* w) {
+  const bool check = qobject_cast<const QCheckBox*>(w) != nullptr;
+  if (!check && !qobject_cast<const QRadioButton*>(w)) return w->rect().center();
+  QStyleOptionButton option;
+  option.initFrom(w);
+  option.text = static_cast<const QAbstractButton*>(w)->text();
+  return w->style()->subElementRect(check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &option, w).center();
+}
+
 // A widget as a failure names it: its kind, its name and the words it shows.
 std::string WidgetNamed(const QWidget* w) {
   if (!w) return "nothing";
@@ -547,7 +563,7 @@ testing::AssertionResult HandClicksTaken(QWidget* w, QPoint at, int clicks, Qt::
     if (at.isNull()) {
       // A field's centre, unless a button drawn over the field lies there (a narrow box's), which a
       // hand's click would press: then the field's own end, as a person clicks into it.
-      at = alive->rect().center();
+      at = WindowManagerAim(alive);
       QWidget* window = alive->window();
       auto* over = qobject_cast<QAbstractButton*>(window->childAt(alive->mapTo(window, at)));
       if (over && over != alive.data() && !qobject_cast<QAbstractButton*>(alive.data())) at = TextEnd(alive);
@@ -561,7 +577,7 @@ testing::AssertionResult HandClicksTaken(QWidget* w, QPoint at, int clicks, Qt::
   }
 #endif
   if (!alive) return testing::AssertionFailure() << "no widget to click";
-  if (at.isNull()) at = w->rect().center();
+  if (at.isNull()) at = WindowManagerAim(w);
   const std::string aim = name + " at " + std::to_string(at.x()) + "," + std::to_string(at.y()) + " in it";
   PressesTaken presses(w);
   if (button != Qt::LeftButton) {

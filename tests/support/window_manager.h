@@ -41,8 +41,9 @@ void PointerOver(QWidget* w);
 // program has handled what the click made. False when no window of the program is on top there.
 bool ClickOnScreen(const QPoint& at);
 
-// A click of the mouse's left button on `w` at `at` (its centre when none is given), as the user's
-// hand gives it: on the virtual X server through the server as ClickOnScreen's, once the screen is
+// A click of the mouse's left button on `w` at `at` (when none is given its centre, a check box's or
+// a radio button's box: a person clicks it, not the blank past its words), as the user's hand
+// gives it: on the virtual X server through the server as ClickOnScreen's, once the screen is
 // still, so that the window on top there takes it, and only that; elsewhere Qt's test click on `w`.
 // The click must be the program's, taken where it is aimed: its press reaches `w` or a widget
 // inside it and is kept there, not let go on to what lies under it, and a button is still down

@@ -603,8 +603,9 @@ std::string WithoutAccents(std::string w) {
 //   form ("podeu", "comproveu"); a text that says "sou" calls what is the user's "vostre".
 // - A term of the table names its thing by its language's one word: never by the Castellano word
 //   kept ("Viudo/a" in Valenciano), by a second word of the same language ("casiña" beside "casa",
-//   "polseu" beside "premeu", "Piso" beside "Andar"), or by the word without its accents
-//   ("perdidas"); nor a phrase of the table by its other phrase ("número de dies").
+//   "polseu" beside "premeu", "Piso" beside "Andar", "minusvalidesa" beside "discapacitat"), or by
+//   the word without its accents ("perdidas"); nor a phrase of the table by its other phrase
+//   ("número de dies").
 // - Gallego speaks as usted, as Castellano does: an imperative with its pronoun joined keeps the
 //   vowel of Castellano's at the same place ("elíjalo", "escóllao"; never the familiar "escólleo").
 //   Valenciano's formal imperative is also the word whose vós form ("Assigneu") another text says.
@@ -722,6 +723,10 @@ TEST(PageGenerator, EachLanguageSpeaksWithOneVoiceAndOneWordForOneThing) {
       {{{{}, {}, {}, {"veure", "vegeu"}}}, {{{}, {}, {}, {"vore", "visualitza"}}}},
       {{{{}, {}, {}, {"servei", "serveis"}}}, {{{}, {}, {}, {"servici", "servicis"}}}},
       {{{{}, {}, {}, {"alié", "aliena", "aliens", "alienes"}}}, {{{}, {}, {}, {"aliè"}}}},
+      // A person's disability ("Minusv." the abbreviation of the other word, "Minusva-" its first
+      // line in a narrow column).
+      {{{{}, {}, {}, {"discapacitat", "discapacitats", "discap"}}},
+       {{{}, {}, {}, {"minusvalidesa", "minusvàlid", "minusvàlida", "minusvàlids", "minusvàlides", "minusv", "minusva"}}}},
       // Valenciano's "dos" for both genders.
       {{{{}, {}, {}, {"dos"}}}, {{{}, {}, {}, {"dues"}}}},
       // The floor of an address, and the town.

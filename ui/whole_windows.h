@@ -1,0 +1,40 @@
+// Every window of the program opens whole on the screen and wide enough for its title, with or
+// without a window manager: the user reads where a window comes from by its title, which a window
+// manager cuts when it is longer than the title bar.
+#pragma once
+
+#include <QObject>
+
+class QEvent;
+class QWidget;
+
+namespace ui {
+
+// The width a title bar needs to show `window`'s title whole: the title in the window's font made
+// bold (no narrower than a window manager's title font) beside the bar's icon and three buttons,
+// each about as wide as the bar is high (as framed, else as a usual bar for that font).
+int TitleBarWidth(const QWidget* window);
+
+// Installed on the application by the program assembly, for every window it shows: as a window
+// shows it is widened to TitleBarWidth (never past its screen's usable width, and kept so as its
+// layout changes) and kept on the screen, before it is first drawn, and again when it grows while
+// shown. Under a window manager, from its showing or growing until the user presses a key or a
+// button in it, every move or drawing of it (the window manager frames and places it in its own
+// time) brings its frame and title bar back whole on the screen; after that it stays where the
+// user puts it.
+class WholeWindows : public QObject {
+ public:
+  WholeWindows();
+  ~WholeWindows() override;
+  WholeWindows(const WholeWindows&) = delete;
+  WholeWindows& operator=(const WholeWindows&) = delete;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // A window manager frames and places the windows (on a display server, not offscreen).
+  bool managed_;
+};
+
+}  // namespace ui
