@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -282,6 +283,15 @@ void CMainFrame::CreateToolBar() {
   addToolBar(Qt::TopToolBarArea, toolbar_);
 }
 
+namespace {
+// Whether `w` lies in a dialog, or in a window of one (a field's open list).
+bool KeyboardPlaceInDialog(const QWidget* w) {
+  for (; w; w = w->window()->parentWidget())
+    if (qobject_cast<const QDialog*>(w->window())) return true;
+  return false;
+}
+}  // namespace
+
 void CMainFrame::CreateStatusBar() {
   QStatusBar* sb = statusBar();
   auto pane = [sb, this](const QString& widthText) {
@@ -297,11 +307,29 @@ void CMainFrame::CreateStatusBar() {
   indicators_[0] = pane(QStringLiteral("DESP"));
   indicators_[1] = pane(QStringLiteral("DESP"));
   indicators_[2] = pane(QStringLiteral("DESP"));
-  // The idle prompt whenever nothing else is shown.
-  connect(sb, &QStatusBar::messageChanged, this, [this, sb](const QString& text) {
+  // The edited box's prompt holds while the page has the keyboard: in a dialog over it, a field
+  // shows its own prompt or none, never the page's. So the idle prompt whenever nothing else is
+  // shown, the box's while no dialog has the keyboard; and the keyboard coming to a dialog's field
+  // takes the page's prompt off the line (the field's own, shown as it comes, stays).
+  const auto pagePrompt = [this] {
+    if (KeyboardPlaceInDialog(QApplication::focusWidget())) return QString();
+    return boxPrompt_ ? boxPrompt_() : QString();
+  };
+  connect(sb, &QStatusBar::messageChanged, this, [this, sb, pagePrompt](const QString& text) {
     if (!text.isEmpty()) return;
-    const QString box = boxPrompt_ ? boxPrompt_() : QString();
+    const QString box = pagePrompt();
     sb->showMessage(box.isEmpty() ? Text(kStrIdlePrompt) : box);
+  });
+  connect(qApp, &QApplication::focusChanged, this, [this, sb](QWidget*, QWidget* now) {
+    if (!now || !boxPrompt_) return;
+    // Back on the page from a dialog, the line that stood idle in it shows the box's prompt again.
+    if (now->window() == this) {
+      if (sb->currentMessage() == Text(kStrIdlePrompt)) sb->clearMessage();
+      return;
+    }
+    if (!KeyboardPlaceInDialog(now)) return;
+    const QString page = boxPrompt_();
+    if (!page.isEmpty() && sb->currentMessage() == page) sb->clearMessage();
   });
   sb->showMessage(Text(kStrIdlePrompt));
   UpdateIndicators();

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QMetaObject>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMimeData>
 #include <QDropEvent>
@@ -209,6 +210,8 @@ void CEditEx::TakePaste(QString pasted) {
   }
   for (const auto& [at, bytes] : writes)
     if (box_) box_->Store(at, bytes);
+  // What was said of an earlier key or paste no longer holds once a paste is taken whole.
+  ui::ReasonEnds(this);
   if (!modifiedBefore && modified_ && modifiedListener_) modifiedListener_();
   PasteTaken();
   if (!self) return;
@@ -923,13 +926,23 @@ void CEditEx::dropEvent(QDropEvent* e) {
   PasteFrom(e->mimeData()->text());
 }
 
+namespace {
+// The line's own menu's paste item: named so by newer toolkits; in every one, the item that shows
+// the paste key.
+bool EditExIsPasteItem(const QAction* action) {
+  if (action->objectName() == QStringLiteral("edit-paste")) return true;
+  const QString key = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+  return !key.isEmpty() && action->text().endsWith(QLatin1Char('\t') + key);
+}
+}  // namespace
+
 void CEditEx::contextMenuEvent(QContextMenuEvent* e) {
   ui::IEditHost* h = ui::FindEditHost(this);
   if (!h || h->IsDialogHost()) {
     // The line's own menu: its paste is the field's, as Ctrl+V.
     QMenu* menu = createStandardContextMenu();
     for (QAction* action : menu->actions())
-      if (action->objectName() == QStringLiteral("edit-paste")) {
+      if (EditExIsPasteItem(action)) {
         disconnect(action, &QAction::triggered, nullptr, nullptr);
         connect(action, &QAction::triggered, this, [this] { Paste(); });
       }

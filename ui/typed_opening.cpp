@@ -564,10 +564,12 @@ int& TypedIntoDialogs() {
   return count;
 }
 
-// The field `target` names when none of its cells takes input now; null otherwise.
+// The field `target` names when none of its cells takes input now and it shows an amount; null
+// otherwise (a box that shows none has nothing in its dialog to be told about).
 QWidget* LockedTargetField(QWidget* dialog, const TypedTarget& target) {
   const std::vector<QWidget*> fields = TargetFields(dialog, target, TypedKind::Figure);
-  if (fields.empty() || std::any_of(fields.begin(), fields.end(), [](const QWidget* w) { return w->isEnabled(); }))
+  if (fields.empty() || std::any_of(fields.begin(), fields.end(), [](const QWidget* w) { return w->isEnabled(); }) ||
+      std::none_of(fields.begin(), fields.end(), HoldsFigure))
     return nullptr;
   return fields.front();
 }

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,12 +21,15 @@
 
 #include "annex/acquisition_value_dlg.h"
 #include "annex/alterpatri_dlg.h"
+#include "annex/cambiodomicilio_dlg.h"
 #include "annex/entered_amounts_dlg.h"
 #include "annex/impurentas_dlg.h"
 #include "annex/pcuotint_dlg.h"
 #include "annex/pimpextr_dlg.h"
+#include "annex/rdto_trabajo_dlg.h"
 #include "annex/transmission_value_dlg.h"
 #include "app/main_frame.h"
+#include "blocks/family_entries.h"
 #include "blocks/form100.h"
 #include "blocks/form100_g3.h"
 #include "blocks/form100_o.h"
@@ -210,6 +214,45 @@ TEST_F(TypedLaunchers, TheCalculatorsResultOnTheDonationsBoxIsTheFirstRowsDonati
   EXPECT_EQ(held.toStdString(), "300") << "the first row's donations in general as the dialog came";
   EXPECT_EQ(so::DonationGeneral(0).get(Record(f100::SectionO)), 300.0) << "the first row's donations in general stored";
   EXPECT_EQ(Shown(ord014::DOTTOT).toStdString(), "300") << "box 6";
+}
+
+// F7 and Alt+Down on a box that shows no amount open its dialog without a word of an amount that
+// waits for its holder or is fixed there: the line tells nothing the screen does not show. The
+// page-2 boxes of work, capital and real-estate income, page 14's and page 15's (a young tenant's
+// rent, in Andalucía) boxes that open dialogs of rows held for their holders.
+TEST_F(TypedLaunchers, F7OrAltDownOnAnEmptyBoxSaysNothingOfAnAmountItDoesNotShow) {
+  regionName = QString::fromUtf8("ANDALUCÍA");
+  OpenSingleMan();
+  struct Box {
+    int page, box;
+  } const boxes[] = {{2, 3}, {2, 16}, {2, 17}, {2, 19}, {2, 66}, {14, 3}, {14, 6}, {15, 7}};
+  const std::pair<const char*, T::Key> keys[] = {{"F7", T::Plain(Qt::Key_F7)},
+                                                 {"Alt+Down", T::Plain(Qt::Key_Down, Qt::AltModifier)}};
+  const std::vector<std::uint8_t> before = Stored();
+  for (const Box& b : boxes) {
+    GoToPage(b.page);
+    for (const auto& [name, key] : keys) {
+      SCOPED_TRACE(testing::Message() << name << " on page " << b.page << " box " << b.box);
+      ClickBox(b.box);
+      ASSERT_EQ(Shown(b.box), QString());
+      program->MainFrame()->ShowPrompt(QString());
+      QString line;
+      T typed({key});
+      qxtest::ModalDriver drive;
+      drive.Expect<QDialog>("the box's dialog", [&](QDialog& d) {
+        EXPECT_TRUE(qxtest::WaitKeysLanded([&] { return typed.Done(); }, &d));
+        // What the dialog does once shown has run.
+        QCoreApplication::processEvents();
+        line = program->MainFrame()->PromptShown();
+        d.reject();
+      });
+      EXPECT_TRUE(qxtest::DriveUntilDone(drive, typed)) << drive.Next();
+      ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
+      EXPECT_NE(line, ui::refused::AmountAwaitsHolder());
+      EXPECT_NE(line, ui::refused::AmountLocked());
+    }
+  }
+  EXPECT_EQ(Stored(), before);
 }
 
 namespace ord007 = forms::boxes::ORD007;
@@ -407,16 +450,56 @@ TEST_F(TypedLaunchers, AKeyABoxOfThePageRefusesIsBeepedAndSaidOnTheStatusBar) {
 namespace ord007 = forms::boxes::ORD007;
 namespace ord001 = forms::boxes::ORD001;
 
+// The keyboard in a dialog opened from a box: the line shows the field's own prompt or none, never
+// the prompt of the page's box under the dialog; back on the page, the box's own again. The address
+// dialog of page 1's box 5 (F7), every field reached by Tab.
+TEST_F(TypedLaunchers, ADialogsFieldNeverShowsThePromptOfThePagesBox) {
+  OpenSingleMan();
+  ClickBox(ord001::CALLED);
+  const QString pagePrompt = program->MainFrame()->PromptShown();
+  ASSERT_FALSE(pagePrompt.isEmpty());
+  std::vector<std::pair<int, QString>> seen;
+  {
+    T keys({T::Plain(Qt::Key_F7)});
+    qxtest::ModalDriver drive;
+    drive.Expect<CCambiodomicilioDlg>("the address", [&](CCambiodomicilioDlg& d) {
+      EXPECT_TRUE(qxtest::WaitKeysLanded([&] { return keys.Done(); }, &d));
+      QCoreApplication::processEvents();
+      std::vector<const QWidget*> visited;
+      for (QWidget* w = QApplication::focusWidget(); w && std::find(visited.begin(), visited.end(), w) == visited.end();
+           w = QApplication::focusWidget()) {
+        visited.push_back(w);
+        seen.push_back({ui::ControlId(w), program->MainFrame()->PromptShown()});
+        EXPECT_TRUE(qxtest::TypeAtFocus({T::Plain(Qt::Key_Tab)}));
+      }
+      Press(d, Plain(platform::LoadString(ui::kStrCancelButton)));
+    });
+    EXPECT_TRUE(qxtest::DriveUntilDone(drive, keys)) << drive.Next();
+  }
+  ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
+  EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const auto& s) { return s.first == CCambiodomicilioDlg::kTelephone; }))
+      << "Tab never reached the telephone";
+  for (const auto& [id, line] : seen) EXPECT_NE(line, pagePrompt) << "control " << id;
+  // The keyboard back on the page, as the window manager gives it.
+  Front(*Page());
+  EXPECT_TRUE(Settle([this] { return QApplication::focusWidget() == Page()->Editor(); })) << qxtest::KeyboardSeen();
+  EXPECT_EQ(program->MainFrame()->PromptShown(), pagePrompt) << "back on the page";
+}
+
 // A paste is typing, in every kind of field of the program's windows: what is pasted goes through
 // the field's rules key by key, and a paste the field cannot take whole is refused whole, said on
 // the status bar with a beep, and the field keeps exactly what it held (the figure typed before it);
 // what is stored once the field is left is what typing could have stored. The family wizard's NIF
-// and date of birth, page 1's place of signing, the donations dialog of page 14's box 6 (F7, holder
-// D) and the share-sale dialog of page 7, whose amounts take eight figures before the comma.
+// and date of birth, its region (a look-up, empty: "ANDALUC" pasted is ANDALUCÍA, as typed), page
+// 1's place of signing, the donations dialog of page 14's box 6 (F7, holder D), page 7's first
+// holder (empty: "D" pasted is DECLARANTE) and the share-sale dialog of page 7, whose amounts take
+// eight figures before the comma.
 TEST_F(TypedLaunchers, APasteIsTypedAndARefusedOneLeavesTheFieldAsItWas) {
   const T::Key paste = T::Plain(Qt::Key_V, Qt::ControlModifier);
   const auto clipboard = [](const char* text) { QApplication::clipboard()->setText(QString::fromUtf8(text)); };
-  QString birthShown;
+  QString birthShown, regionShown, regionSaid;
+  int regionAt = -1;
+  regionName.clear();  // the region is the one pasted
   OpenNew(QStringLiteral("GARCIA LOPEZ, MARIA"), false, [&](famwiz::CDatosFam& w) {
     using P1 = famwiz::CDatosFam1;
     CTemplatePropPg& p = w.PersonalPage();
@@ -435,8 +518,31 @@ TEST_F(TypedLaunchers, APasteIsTypedAndARefusedOneLeavesTheFieldAsItWas) {
     w.SetActivePage(famwiz::CDatosFam::kAdditionalPage);
     QCoreApplication::processEvents();
     ClickMark(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(f100::family_wizard::kMale, 2));
+    // The declarant's region, the first of the page that takes input.
+    w.SetActivePage(famwiz::CDatosFam::kRegionPage);
+    QCoreApplication::processEvents();
+    for (int k = 0; k < static_cast<int>(std::size(famwiz::CComauto::kNameIds)) && regionAt < 0; ++k)
+      if (QWidget* f = ui::FindControl(&w.RegionPage(), famwiz::CComauto::kNameIds[k]); f && f->isVisible() && f->isEnabled())
+        regionAt = k;
+    ASSERT_GE(regionAt, 0) << "no region takes input";
+    QWidget* region = Control(w.RegionPage(), famwiz::CComauto::kNameIds[regionAt]);
+    qxtest::ClickGivesKeyboard(region);
+    qxtest::HandClick(region, qxtest::TextEnd(region));
+    clipboard("ANDALUC");
+    program->MainFrame()->ShowPrompt(QString());
+    EXPECT_TRUE(qxtest::TypeAtFocus({paste}));
+    if (auto* line = qobject_cast<QLineEdit*>(region)) regionShown = line->text();
+    regionSaid = program->MainFrame()->PromptShown();
+    EXPECT_TRUE(qxtest::TypeAtFocus({T::Plain(Qt::Key_Tab)}));
+    // A paste refused leaves no region, which the wizard needs: chosen from the list then, so that
+    // what follows is still tried.
+    if (auto* line = qobject_cast<QLineEdit*>(region); line && line->text().trimmed().isEmpty())
+      ChooseFromList(w, famwiz::CComauto::kNameIds[regionAt], QString::fromUtf8("ANDALUCÍA"));
   });
   ASSERT_NE(Page(), nullptr);
+  EXPECT_EQ(regionShown.toStdString(), "ANDALUCÍA") << "the region pasted; the status bar: \"" << regionSaid.toStdString() << "\"";
+  ASSERT_GE(regionAt, 0);
+  EXPECT_EQ(std::string(f100::wizard_personal::RegionCode(regionAt).raw(Record(f100::Personal))), "01") << "the region stored";
   EXPECT_EQ(std::string(f100::family::HolderNif.raw(Record(f100::Family))), "12345678Z") << "the NIF typed and pasted";
   EXPECT_EQ(birthShown.toStdString(), "15/06/1970") << "the date of birth pasted";
 
@@ -445,9 +551,9 @@ TEST_F(TypedLaunchers, APasteIsTypedAndARefusedOneLeavesTheFieldAsItWas) {
     QString field, line;
     int beeps = 0;
   };
-  const auto pasteInto = [&](QWidget& window, int id, const char* text) {
+  const auto pasteInto = [&](QWidget& window, int id, const char* text, bool lineCleared = true) {
     clipboard(text);
-    program->MainFrame()->ShowPrompt(QString());
+    if (lineCleared) program->MainFrame()->ShowPrompt(QString());
     const int beeps = platform::BeepCount();
     EXPECT_TRUE(qxtest::TypeAtFocus({paste}));
     return Said{id ? FieldText(window, id) : QString(), program->MainFrame()->PromptShown(), platform::BeepCount() - beeps};
@@ -490,27 +596,73 @@ TEST_F(TypedLaunchers, APasteIsTypedAndARefusedOneLeavesTheFieldAsItWas) {
       qxtest::ClickGivesKeyboard(general);
       qxtest::HandClick(general);
       EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("250")));
-      for (const char* text : {"7,5abc", "123456789012345", ",5"}) donations.push_back(pasteInto(d, CFundaci3Dlg::kGeneral[0], text));
+      for (const char* text : {"7,5abc", "123456789012345", ",555"}) donations.push_back(pasteInto(d, CFundaci3Dlg::kGeneral[0], text));
+      // What the line said of the paste refused before holds no more once the next is taken.
+      donations.push_back(pasteInto(d, CFundaci3Dlg::kGeneral[0], ",5", false));
       Press(d, OkCaption());
     });
     EXPECT_TRUE(qxtest::DriveUntilDone(drive, keys)) << drive.Next();
   }
   ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
-  ASSERT_EQ(donations.size(), 3u);
+  ASSERT_EQ(donations.size(), 4u);
   EXPECT_EQ(donations[0].field.toStdString(), "250") << "\"7,5abc\" pasted after 250";
   EXPECT_EQ(donations[0].beeps, 1);
   EXPECT_TRUE(donations[0].line.contains(QStringLiteral("\u00AB7,5abc\u00BB"))) << donations[0].line.toStdString();
+  // Refused whole: nothing of the paste was taken, and the reason says no more.
   EXPECT_EQ(donations[1].field.toStdString(), "250") << "a long figure pasted after 250";
   EXPECT_EQ(donations[1].beeps, 1);
-  EXPECT_FALSE(donations[1].line.isEmpty());
-  EXPECT_EQ(donations[2].field.toStdString(), "250,5") << "\",5\" pasted after 250";
-  EXPECT_EQ(donations[2].beeps, 0);
+  EXPECT_EQ(donations[1].line, ui::refused::PastedIntegerDigits(8));
+  EXPECT_EQ(donations[2].field.toStdString(), "250") << "\",555\" pasted after 250";
+  EXPECT_EQ(donations[2].beeps, 1);
+  EXPECT_EQ(donations[2].line, ui::refused::PastedDecimals(2));
+  EXPECT_EQ(donations[3].field.toStdString(), "250,5") << "\",5\" pasted after 250";
+  EXPECT_EQ(donations[3].beeps, 0);
+  EXPECT_NE(donations[3].line, ui::refused::PastedDecimals(2)) << "the reason given for \",555\"";
   EXPECT_EQ(so::DonationGeneral(0).get(Record(f100::SectionO)), 250.5) << "the donations in general stored";
+
+  // The work-income dialog's valuation in kind: a third decimal typed is refused, and the reason
+  // for it goes once "300,5" pasted over what was typed is taken.
+  GoToPage(2);
+  ClickBox(ord002::TDINERA);
+  const std::vector<std::uint8_t> beforeWages = Stored();
+  std::vector<Said> wages;
+  {
+    T keys({T::Plain(Qt::Key_F7)});
+    qxtest::ModalDriver drive;
+    drive.Expect<CRdtoTrabajoDlg>("the work income", [&](CRdtoTrabajoDlg& d) {
+      EXPECT_TRUE(qxtest::WaitKeysLanded([&] { return keys.Done(); }, &d));
+      ChooseHolder(d, CRdtoTrabajoDlg::CellId(0, 0), "D");
+      const int inKind = CRdtoTrabajoDlg::CellId(3, 0);
+      QWidget* valuation = Control(d, inKind);
+      qxtest::ClickGivesKeyboard(valuation);
+      qxtest::HandClick(valuation);
+      program->MainFrame()->ShowPrompt(QString());
+      EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("300,555")));
+      wages.push_back({FieldText(d, inKind), program->MainFrame()->PromptShown(), 0});
+      EXPECT_TRUE(qxtest::TypeAtFocus({T::Plain(Qt::Key_Home, Qt::ShiftModifier)}));
+      wages.push_back(pasteInto(d, inKind, "300,5", false));
+      Press(d, Plain(platform::LoadString(ui::kStrCancelButton)));
+    });
+    EXPECT_TRUE(qxtest::DriveUntilDone(drive, keys)) << drive.Next();
+  }
+  ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
+  ASSERT_EQ(wages.size(), 2u);
+  EXPECT_EQ(wages[0].field.toStdString(), "300,55") << "\"300,555\" typed";
+  EXPECT_EQ(wages[0].line, ui::refused::Decimals(2));
+  EXPECT_EQ(wages[1].field.toStdString(), "300,5") << "\"300,5\" pasted over it";
+  EXPECT_EQ(wages[1].beeps, 0);
+  EXPECT_NE(wages[1].line, ui::refused::Decimals(2)) << "the reason given for the third decimal";
+  EXPECT_EQ(Stored(), beforeWages) << "Cancel kept the return";
 
   // The share-sale dialog: eight figures before the comma, the first row's transmission amount.
   GoToPage(7);
   ClickBox(ord007::ATTIT1);
-  ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("D\t")));
+  clipboard("D");
+  program->MainFrame()->ShowPrompt(QString());
+  ASSERT_TRUE(qxtest::TypeAtFocus({paste}));
+  EXPECT_EQ(Page()->Editor()->text().toStdString(), "DECLARANTE")
+      << "the holder pasted; the status bar: \"" << program->MainFrame()->PromptShown().toStdString() << "\"";
+  ASSERT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t")));
   const std::vector<std::uint8_t> beforeSale = Stored();
   ClickBox(ord007::ATGAN1);
   std::vector<Said> sale;

@@ -226,7 +226,8 @@ class TypedReturnTest : public JourneyTest {
   using Fill = std::function<void(famwiz::CDatosFam&)>;
 
   app::CDeclarationDocument* Current() { return assembly ? assembly->CurrentDeclaration() : nullptr; }
-  // The region chosen for the household in the family data, as its list names it.
+  // The region chosen for the household in the family data, as its list names it; none: the fill
+  // gives it.
   QString regionName = QStringLiteral("MADRID");
   forms::CFormView* Page() { return Current() ? Current()->View() : nullptr; }
 
@@ -333,7 +334,7 @@ class TypedReturnTest : public JourneyTest {
       // The joint region, or the declarant's when the declaration is not joint.
       QWidget* joint = w->RegionPage().GetDlgItem(famwiz::CComauto::kNameIds[0]);
       const int region = joint && joint->isEnabled() ? 0 : 1;
-      ChooseFromList(*w, famwiz::CComauto::kNameIds[region], regionName);
+      if (!regionName.isEmpty()) ChooseFromList(*w, famwiz::CComauto::kNameIds[region], regionName);
       return Press(*w, QStringLiteral("Finalizar"));
     }
     if (auto* msg = dynamic_cast<CMessageDlg*>(&m)) return Press(*msg, OkCaption());

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QListWidget>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QStyle>
@@ -28,6 +29,8 @@
 #include "support/modal_driver.h"
 #include "support/scoped_locale.h"
 #include "support/ui_helpers.h"
+#include "support/wait.h"
+#include "support/window_manager.h"
 #include "ui/date_edit.h"
 #include "ui/lista_edit.h"
 #include "ui/lookup_catalogue.h"
@@ -219,8 +222,9 @@ TEST_F(Editors, NameBoxFoldsAccentedVowelsAndKeepsEnyeAndCedilla) {
 // A paste is typing: what is pasted goes through the field's rules key by key, a line break or a
 // tab within it as a blank, and the field takes all of it or, one key refused, none of it, holding
 // again exactly what it held (the text typed before the paste, or the stored value under it) while
-// the dialog hears nothing of it. Each field kind, on both keys of a paste (Ctrl+V, Shift+Insert),
-// also in a member's view that takes no typing; judged on what it shows,
+// the dialog hears nothing of it. Each field kind, on every road of a paste (Ctrl+V, Shift+Insert,
+// Pegar in the field's own menu opened by the right button, where it has one), also in a member's
+// view that takes no typing; judged on what it shows,
 // the beep or message, and what it stores once Tab leaves it.
 TEST_F(Editors, APasteIsTypedWholeOrLeavesTheFieldAsItWas) {
   constexpr std::size_t kName = kText + 16, kWhole = kNum + 8, kLine = kText + 32;
@@ -271,17 +275,51 @@ TEST_F(Editors, APasteIsTypedWholeOrLeavesTheFieldAsItWas) {
   const auto byKeys = [this](Qt::Key key, Qt::KeyboardModifier modifier) {
     return [this, key, modifier](CEditEx* e) { Key(e, key, modifier); };
   };
+  // The field's own menu, opened by the right button at its text's end, its Pegar clicked (the
+  // toolkit's word where the system has no catalogue of its words).
+  const auto byMenu = [](CEditEx* e) {
+    const QStringList paste{QStringLiteral("Pegar"), QStringLiteral("Paste")};
+    bool chosen = false;
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (!menu || !menu->isVisible()) return;
+      poll.stop();
+      for (QAction* a : menu->actions())
+        if (paste.contains(a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'))) && a->isVisible() && a->isEnabled()) {
+          chosen = qxtest::HandClick(menu, menu->actionGeometry(a).center());
+          return;
+        }
+      menu->close();
+    });
+    poll.start();
+    EXPECT_TRUE(qxtest::HandRightClick(e, qxtest::TextEnd(e)));
+    EXPECT_TRUE(qxtest::WaitUntil([&] { return !poll.isActive() && !QApplication::activePopupWidget(); })) << "the menu stayed open";
+    // Where the menu took the keyboard from its window, the window manager gives it back.
+    qxtest::DeliverQueued();
+    if (!QApplication::activeWindow()) {
+      EXPECT_TRUE(qxtest::ShowActive(e->window()));
+    }
+    EXPECT_TRUE(qxtest::WaitUntil([&] { return e->hasFocus(); })) << "the keyboard did not come back to the field: " << qxtest::KeyboardSeen();
+    poll.stop();
+    EXPECT_TRUE(chosen) << "the field's menu offered no Pegar";
+  };
   const struct {
     const char* what;
     std::function<void(CEditEx*)> paste;
+    bool menu = false;
   } roads[] = {
       {"Ctrl+V", byKeys(Qt::Key_V, Qt::ControlModifier)},
       {"Shift+Insert", byKeys(Qt::Key_Insert, Qt::ShiftModifier)},
+      {"its menu's Pegar", byMenu, true},
   };
   qxtest::MemberView view(ui::kFamilyUnit, {1, 1, 1, 0, 0});
   ui::AttachDeclaration(dlg, &view.Model(), true);
   for (const auto& road : roads)
     for (const Case& c : cases) {
+      // An amount in a dialog has no menu of its own.
+      if (road.menu && (c.id == 1002 || c.id == 1007)) continue;
       SCOPED_TRACE(testing::Message() << road.what << ": control " << c.id << ", \"" << c.typed << "\" typed, \""
                                       << c.pasted << "\" pasted" << (c.memberView ? " in a member's view" : ""));
       view.Show(c.memberView ? ui::kDeclarant : ui::kFamilyUnit);
