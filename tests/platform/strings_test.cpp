@@ -5,6 +5,9 @@
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -17,6 +20,7 @@
 #include <QStringList>
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -73,17 +77,20 @@ TEST(StringTables, QtsOwnDialogsFollowTheInterfaceLanguage) {
   platform::SetLanguage('e');
 }
 
-// Every text Qt's print dialog shows (form 100's, and form 714's built on it) is the program's word
-// for that thing in the user's language, not the toolkit's catalogue's ("Imprimeix" in Valenciano,
-// "até" in Gallego): the program's string of the row's id, or the row's words. Each text the
-// dialog asks for is recorded as it is asked.
-TEST(StringTables, QtsPrintDialogSpeaksTheProgramsWords) {
+// Every text Qt's print dialog shows (form 100's, and form 714's built on it), and every item of a
+// field's own right-click menu, is the program's word for that thing in the user's language, not
+// the toolkit's catalogue's ("Imprimeix" in Valenciano, "até" in Gallego, "Paste" where the system
+// has no catalogue): the program's string of the row's id, or the row's words. Each text they ask
+// for is recorded as it is asked.
+TEST(StringTables, QtsPrintDialogAndFieldMenusSpeakTheProgramsWords) {
   class Recorder : public QTranslator {
    public:
     bool isEmpty() const override { return false; }
     QString translate(const char* context, const char* source, const char*, int) const override {
       const std::string_view c = context ? context : "";
-      if (source && (c.substr(0, 6) == "QPrint" || c == "QPlatformTheme")) asked.emplace(context, source);
+      if (source && (c.substr(0, 6) == "QPrint" || c == "QPlatformTheme" || c == "QLineEdit" || c == "QWidgetTextControl" ||
+                     c == "QUnicodeControlCharacterMenu"))
+        asked.emplace(context, source);
       return {};
     }
     mutable std::set<std::pair<std::string, std::string>> asked;
@@ -117,13 +124,19 @@ TEST(StringTables, QtsPrintDialogSpeaksTheProgramsWords) {
       dialog.show();
       QCoreApplication::processEvents();
     }
+    {
+      QLineEdit field(QStringLiteral("TEXTO"));
+      std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+      QPlainTextEdit lines(QStringLiteral("TEXTO"));
+      std::unique_ptr<QMenu> linesMenu(lines.createStandardContextMenu());
+    }
     QCoreApplication::removeTranslator(&recorder);
     EXPECT_FALSE(recorder.asked.empty());
     for (const auto& [context, source] : recorder.asked) {
       if (!shown(source)) continue;
       const auto row = words.find({context, source});
       if (row == words.end()) {
-        ADD_FAILURE() << language << ": the print dialog shows \"" << source << "\" (" << context
+        ADD_FAILURE() << language << ": Qt shows \"" << source << "\" (" << context
                       << ") in words the program does not give";
         continue;
       }
@@ -132,7 +145,7 @@ TEST(StringTables, QtsPrintDialogSpeaksTheProgramsWords) {
                                               : platform::UnescapeTsv(cells.value(1 + static_cast<qsizetype>(kLetters.find(language))));
       EXPECT_FALSE(own.isEmpty()) << language << ": \"" << source << "\"";
       EXPECT_EQ(QCoreApplication::translate(context.c_str(), source.c_str()).toStdString(), own.toStdString())
-          << language << ": the print dialog's \"" << source << "\" (" << context << ") in the program's words";
+          << language << ": Qt's \"" << source << "\" (" << context << ") in the program's words";
     }
   }
   platform::SetLanguage('e');

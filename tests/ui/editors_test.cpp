@@ -275,10 +275,9 @@ TEST_F(Editors, APasteIsTypedWholeOrLeavesTheFieldAsItWas) {
   const auto byKeys = [this](Qt::Key key, Qt::KeyboardModifier modifier) {
     return [this, key, modifier](CEditEx* e) { Key(e, key, modifier); };
   };
-  // The field's own menu, opened by the right button at its text's end, its Pegar clicked (the
-  // toolkit's word where the system has no catalogue of its words).
+  // The field's own menu, opened by the right button at its text's end, its Pegar clicked.
   const auto byMenu = [](CEditEx* e) {
-    const QStringList paste{QStringLiteral("Pegar"), QStringLiteral("Paste")};
+    const QString paste = QStringLiteral("Pegar");
     bool chosen = false;
     QTimer poll;
     poll.setInterval(1);
@@ -287,7 +286,7 @@ TEST_F(Editors, APasteIsTypedWholeOrLeavesTheFieldAsItWas) {
       if (!menu || !menu->isVisible()) return;
       poll.stop();
       for (QAction* a : menu->actions())
-        if (paste.contains(a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&'))) && a->isVisible() && a->isEnabled()) {
+        if (a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')) == paste && a->isVisible() && a->isEnabled()) {
           chosen = qxtest::HandClick(menu, menu->actionGeometry(a).center());
           return;
         }
