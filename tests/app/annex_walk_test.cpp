@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "annex/epigrafe_dlg.h"
+#include "annex/impurentas_dlg.h"
 #include "app/main_frame.h"
 #include "blocks/form100.h"
 #include "blocks/form100_a.h"
@@ -1400,6 +1401,8 @@ struct AlsoTyped {
 };
 const AlsoTyped kAlsoTyped[] = {
     {202, "TINGREP", f100::sec_a::KindPaymentOnAccount.off, "8000\t", "the part passed on never exceeds the payment on account"},
+    {202, "IMPTOTAL", annex::impurentas::Reference.off, "9872023VH5797S0001WX\t",
+     "a property with its cadastral value names its cadastral reference"},
     {202, "MDIVIDEN", f100::sec_b::g2::GrossReceived.off - f100::sec_b::g2::Holder.off, "7000\t",
      "the amount to compute lies between the gross received and 140 % of it"},
     // The block's first byte: the direct estimation mark.
@@ -1414,6 +1417,9 @@ const AlsoTyped kAlsoTyped[] = {
      "an element with amounts has a kind: a gain's for a transmission above the acquisition"},
     {207, "ATPER", f100::sec_g2::ClassText.off - f100::sec_g2::LossExcluded.off, "P2\t",
      "an element with amounts has a kind: a loss's for an acquisition above the transmission"},
+    // The dialog's other two elements: the walk's figures give each a transmission above its acquisition.
+    {207, "ATGAN", f100::sec_g2::ClassText.off + 70 - f100::sec_g2::LossExcluded.off, "G21\t", "the second element's kind"},
+    {207, "ATGAN", f100::sec_g2::ClassText.off + 140 - f100::sec_g2::LossExcluded.off, "G21\t", "the third element's kind"},
     {214, "CAEDED", 16, "01052003", "an account with a deposit needs its opening date and its bank account"},
     {214, "CAEDED", 24, "2100", "the account's entity"},
     {214, "CAEDED", 28, "0418", "the account's office"},
@@ -4126,10 +4132,9 @@ struct OkWants {
   const char* why;
 };
 const OkWants kOkWants[] = {
-    {"CDeccompDlg", "100R039", "a previous return's results want the return marked complementary"},
+    // Its joint column's mark and the members' exclude each other, while the amounts of both stay open.
+    {"CDeccompDlg", "100R039", "a previous return's results want the return marked complementary, of the joint return or of a member"},
     {"CDivid6Dlg", "100R037", "the amount to compute is not below the gross received, typed before it"},
-    {"CImpurentasDlg", "100R114", "a property wants its share, cadastral reference and value, revision mark and days"},
-    {"CAlterpatriDlg", "100R122", "a transmission with amounts wants its kind of gain or loss"},
     {"CValadquina2Dlg", "100R036", "the depreciations together stay within the acquisition and its expenses"},
     {"CAutonom3CtDlg", "WIN1110", "a row's amounts want the row's holder, the aid's row one of its own"},
     {"CDec3imp9Dlg", "100R086", "one first and one second child at most among common, declarant and spouse"},
