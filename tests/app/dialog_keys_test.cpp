@@ -1031,6 +1031,66 @@ void TypeOver(QWidget& w, int id, const QString& keys) {
 
 }  // namespace
 
+// A new joint return of a widow with her son of three, the first step answered that the minor
+// children form no family unit with her: Finalizar warns, and its Corregir, clicked, shows the first
+// step with the keyboard on that answer, so that the first key typed there (Right) changes the
+// answer on that step instead of stepping past it; the return finished holds the answer changed.
+TEST_F(DialogKeys, CorregirOnTheMinorChildrensWarningAtFinalizarPutsTheKeyboardOnTheAnswer) {
+  using famwiz::CDatosFam1;
+  bool finishing = false, warned = false, finished = false;
+  const auto finish = [&](Wizard& w) {
+    w.SetActivePage(Wizard::kRegionPage);
+    qxtest::DeliverQueued();
+    ChooseFromList(w, RegionToChoose(w), QStringLiteral("MADRID"));
+    Press(w, QStringLiteral("Finalizar"));
+  };
+  const auto walk = [&](Wizard& w) {
+    Front(w);
+    ClickMark(w.PersonalPage(), CDatosFam1::kWidowed);
+    QWidget* no = Control(w.PersonalPage(), CDatosFam1::kMinorNo);
+    QWidget* yes = Control(w.PersonalPage(), CDatosFam1::kMinorYes);
+    ASSERT_TRUE(no && yes);
+    qxtest::HandClick(no, QPoint(6, no->height() / 2));
+    TypeIn(w.PersonalPage(), CDatosFam1::kDeclNif, QStringLiteral("12345678Z"));
+    TypeIn(w.PersonalPage(), CDatosFam1::kDeclBirth, QStringLiteral("15061970"));
+    TypeChild(w, 0, QStringLiteral("PABLO"), QStringLiteral("01012000"));
+    w.SetActivePage(Wizard::kAdditionalPage);
+    QCoreApplication::processEvents();
+    ClickMark(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(f100::family_wizard::kFemale, 2));
+    finishing = true;
+    finish(w);
+    finishing = false;
+    ASSERT_TRUE(warned) << "Finalizar gave no warning on the minor children";
+    ASSERT_TRUE(Settle([&] { return w.GetActiveIndex() == Wizard::kPersonalPage && QApplication::activeWindow() == &w; }))
+        << "Corregir showed step " << w.GetActiveIndex() + 1;
+    qxtest::DeliverQueued();
+    EXPECT_EQ(w.focusWidget(), no) << Holder(w.focusWidget());
+    EXPECT_TRUE(qxtest::TypeAtFocus({T::Key{Qt::Key_Right, Qt::NoModifier, QString()}}));
+    qxtest::DeliverQueued();
+    EXPECT_EQ(w.GetActiveIndex(), Wizard::kPersonalPage) << "the key stepped past the correction";
+    EXPECT_TRUE(qobject_cast<QAbstractButton*>(yes)->isChecked()) << "the key left the answer as it was";
+    finished = true;
+    finish(w);
+  };
+  Answering(
+      [this] { StartProgram(); },
+      [&](QWidget& m) {
+        if (auto* w = dynamic_cast<Wizard*>(&m)) return walk(*w);
+        // The same warning in the child's dialog is accepted: the child is kept as typed.
+        if (auto* message = dynamic_cast<CMessageDlg*>(&m);
+            message && finishing && message->Text().contains(QStringLiteral("no forman con usted unidad familiar"))) {
+          warned = true;
+          return Press(*message, Plain(platform::LoadString(208)));
+        }
+        Answer(m, QStringLiteral("GARCIA LOPEZ, MARIA"), false, {});
+      },
+      [this] { return Page() != nullptr; });
+  EXPECT_TRUE(finished);
+  ASSERT_NE(Current(), nullptr) << "the new return is open";
+  const std::uint8_t* personal = f100::record(testfix::RawBlock(Current()->Document()).data(), f100::Personal);
+  EXPECT_EQ(f100::wizard_personal::MinorChildren.get(personal), 1) << "the answer changed after Corregir";
+}
+
 // Tab goes as the window reads, along a row and on to the next, wherever the window shows a
 // person's fields: in the family data, from the declarant's NIF to the spouse's beside it, then to
 // the declarant's date of birth (each spouse a column), and from an ascendant's NIF to that
