@@ -227,6 +227,7 @@ TEST_F(Editors, NameBoxFoldsAccentedVowelsAndKeepsEnyeAndCedilla) {
 // view that takes no typing; judged on what it shows,
 // the beep or message, and what it stores once Tab leaves it.
 TEST_F(Editors, APasteIsTypedWholeOrLeavesTheFieldAsItWas) {
+  platform::SetLanguage('e');  // the field's menu in the program's words
   constexpr std::size_t kName = kText + 16, kWhole = kNum + 8, kLine = kText + 32;
   struct Case {
     int id;
