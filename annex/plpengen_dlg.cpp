@@ -6,11 +6,14 @@
 
 #include "blocks/form100.h"
 #include "platform/icons.h"
+#include "platform/strings.h"
 #include "ui/messages.h"
 
 namespace {
 using ui::Ctl;
 namespace plpengen = annex::plpengen;
+// The promoter's contributions of 2003 above the holder's limit, mended in the work income.
+constexpr int kStrPromoterOverLimit = 99940;
 
 constexpr ui::ControlDef kOwnControls[] = {
     {.kind = Ctl::Static, .textId = 95213, .row = 0, .col = 0},
@@ -47,8 +50,8 @@ double annex::plpengen::LimitForHolder(const doc::DeclarationRef& open, int hold
 
 namespace annex {
 
-CPensionLimitDlg::CPensionLimitDlg(const ui::DialogTemplate& tmpl, int year, const ui::AnnexArgs& args)
-    : CAnnexDlg(tmpl, plpengen::kBlockSize, args), year_(year) {}
+CPensionLimitDlg::CPensionLimitDlg(const ui::DialogTemplate& tmpl, int year, bool carried, const ui::AnnexArgs& args)
+    : CAnnexDlg(tmpl, plpengen::kBlockSize, args), year_(year), carried_(carried) {}
 
 void CPensionLimitDlg::SetListItems(const ui::AnnexPointerList& list) {
   if (const auto holder = list.item1.Bytes(); !holder.empty()) holder_ = holder[0];
@@ -62,11 +65,17 @@ int CPensionLimitDlg::ValidateLimit() {
   // A row without a holder has no limit to compare with.
   const double limit = plpengen::LimitForHolder(Declaration(), holder_);
   if (limit == 0.0 || limit >= plpengen::Year.get(Data())) return 1;
-  // The promoter's amount is carried over and closed here: Corregir then leaves the keyboard where it was.
+  // The promoter's amount is carried over from the work income and closed here: nothing in this
+  // dialog mends it, so the user is told where it is mended instead of being offered Corregir.
+  if (carried_) {
+    ui::ShowPlain(this, windowTitle(), platform::LoadString(kStrPromoterOverLimit), platform::kIconAsterisk,
+                  PlainButtons::Ok, kStrPromoterOverLimit);
+    return 1;
+  }
   return ui::ShowFinding(GetDlgItem(year_), QStringLiteral("100P050"), platform::kIconAsterisk) == kAnsCorregir ? 0 : 1;
 }
 
 }  // namespace annex
 
-CPlpengenDlg::CPlpengenDlg(const ui::AnnexArgs& args) : CPensionLimitDlg(kOwnTemplate, kYear, args) {}
-CPlpengen2Dlg::CPlpengen2Dlg(const ui::AnnexArgs& args) : CPensionLimitDlg(kPromoterTemplate, kYear, args) {}
+CPlpengenDlg::CPlpengenDlg(const ui::AnnexArgs& args) : CPensionLimitDlg(kOwnTemplate, kYear, false, args) {}
+CPlpengen2Dlg::CPlpengen2Dlg(const ui::AnnexArgs& args) : CPensionLimitDlg(kPromoterTemplate, kYear, true, args) {}

@@ -27,10 +27,12 @@ namespace annex {
 class CPensionLimitDlg : public ui::CAnnexDlg {
   Q_OBJECT
  public:
-  // `year` is the box of the amount of 2003, the one compared with the limit.
-  CPensionLimitDlg(const ui::DialogTemplate& tmpl, int year, const ui::AnnexArgs& args);
+  // `year` is the box of the amount of 2003, the one compared with the limit; `carried` when that
+  // amount is carried over from elsewhere and cannot be typed here.
+  CPensionLimitDlg(const ui::DialogTemplate& tmpl, int year, bool carried, const ui::AnnexArgs& args);
   void SetListItems(const ui::AnnexPointerList& list) override;
-  // 1 accept; 0 when the amount of 2003 is above the holder's limit and the user chose to correct.
+  // 1 accept; 0 when the amount of 2003 is above the holder's limit and the user chose to correct
+  // it (a carried amount is only told of, with where it is mended).
   int ValidateLimit();
   int Holder() const { return holder_; }
 
@@ -40,6 +42,7 @@ class CPensionLimitDlg : public ui::CAnnexDlg {
 
  private:
   int year_;
+  bool carried_;
   int holder_ = 0;
 };
 }  // namespace annex

@@ -98,14 +98,21 @@ TEST_F(Pensions, ThePromotersAmountOf2003IsReadOnlyAndOnlyTheExcessIsWritten) {
   j::pension::PromoterYearIn.set(declaration.at(PensionRow(0)), 9000.0);  // carried over, above the limit
   std::vector<std::uint8_t> expected = declaration.bytes;
   j::pension::PromoterExcessIn.set(expected.data() + PensionRow(0), 120.0);
-  qxtest::ScriptedMessages answers({kAnsContinuar});
+  // Above the holder's limit, it is told of with where it is mended, not offered to be corrected
+  // here, where nothing takes it.
+  qxtest::ScriptedMessages answers({kAnsCorregir});
+  bool stayed = true;
   Open("IDD_PLPENGEN2", PensionRow(0) + 64, 2, [&](CTemplateDlg& d) {
     EXPECT_FALSE(d.GetDlgItem(CPlpengen2Dlg::kYear)->isEnabled());
     EXPECT_EQ(d.Edit(CPlpengen2Dlg::kYear)->text(), QStringLiteral("9.000,00"));
     TypeInto(d, CPlpengen2Dlg::kExcess, QStringLiteral("120"));
     Press(d, ui::IDOK);
+    stayed = d.isVisible();
   });
-  EXPECT_EQ(answers.Codes(), std::vector<QString>{QStringLiteral("100P050")}) << "Continuar accepts";
+  EXPECT_FALSE(stayed);
+  EXPECT_TRUE(answers.Codes().empty()) << answers.Codes().front().toStdString();
+  ASSERT_EQ(answers.PlainIds(), std::vector<int>{99940});
+  EXPECT_TRUE(QString::fromStdString(answers.plain.front().text).contains(QStringLiteral("trabajo")));
   EXPECT_EQ(declaration.bytes, expected);
 }
 
