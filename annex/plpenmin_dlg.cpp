@@ -7,6 +7,7 @@
 #include "blocks/form100.h"
 #include "checks/validation_helper.h"
 #include "platform/icons.h"
+#include "platform/strings.h"
 #include "ui/messages.h"
 
 namespace {
@@ -33,8 +34,19 @@ constexpr ui::ControlDef kPlpenminControls[] = {
 constexpr ui::DialogTemplate kPlpenminTemplate{.id = CPlpenminDlg::kId, .captionId = 95212, .controls = kPlpenminControls,
                                        .helpTopic = 893};
 
-// A warning about `field`, answered Corregir: the keyboard goes there.
-bool PlpenminCorrected(QWidget* field, const char* code) {
+// The findings on the person's own amount, told instead where another row holds the person's own
+// contributions and this row's own amount takes no keyboard: where they are mended.
+constexpr int kStrPlpenminDisabilityCodeElsewhere = 99990;  // 100P049: the personal data
+constexpr int kStrPlpenminPromoterOverLimit = 99991;        // 100R106: the work income
+
+// A warning about `field`, answered Corregir: the keyboard goes there. Where the field takes no
+// keyboard, nothing here mends it: the user is told where it is mended (`told`), with no Corregir.
+bool PlpenminCorrected(QWidget* field, const char* code, int told = 0) {
+  if (told && field && !field->isEnabled()) {
+    QWidget* window = field->window();
+    ui::ShowPlain(window, window->windowTitle(), platform::LoadString(told), platform::kIconAsterisk, PlainButtons::Ok, told);
+    return false;
+  }
   return ui::ShowFinding(field, QString::fromLatin1(code), platform::kIconAsterisk) == kAnsCorregir;
 }
 }  // namespace
@@ -87,9 +99,10 @@ int CPlpenminDlg::ValidateBlock() {
   const std::uint8_t* declaration = Declaration().Form100Block();
   // The disability code lies in the personal data: here the person's own amount is what it questions.
   if (declaration && holder_ >= doc::kDeclarant && holder_ <= doc::kChild2 && own + promoter > 0.0 &&
-      f100::personal::DisabilityCode(holder_ - 1).get(declaration) != '3' && PlpenminCorrected(ownField, "100P049"))
+      f100::personal::DisabilityCode(holder_ - 1).get(declaration) != '3' &&
+      PlpenminCorrected(ownField, "100P049", kStrPlpenminDisabilityCodeElsewhere))
     return 0;
-  if (own + promoter > plpenmin::kOwnLimit && PlpenminCorrected(ownField, "100R106")) return 0;
+  if (own + promoter > plpenmin::kOwnLimit && PlpenminCorrected(ownField, "100R106", kStrPlpenminPromoterOverLimit)) return 0;
   if (relatives > plpenmin::kRelativesLimit && PlpenminCorrected(relativesField, "100P061")) return 0;
   // Both kinds at once: the relatives' amount, the one this row may not add to the person's own.
   if (own + promoter > 0.0 && relatives > 0.0 && PlpenminCorrected(relativesField, "100P052")) return 0;

@@ -7,6 +7,7 @@
 #include <QStyleOptionToolButton>
 
 #include "platform/strings.h"
+#include "ui/edit_ex.h"
 #include "ui/edit_host.h"
 #include "ui/refused_key.h"
 
@@ -96,6 +97,9 @@ bool HandleNoTypingKey(QLineEdit* edit, int key, Qt::KeyboardModifiers mods) {
     edit->copy();
     return true;
   }
+  // A paste is typing: the edit's own road (CEditEx::TakePaste) opens the dialog as its keys do.
+  if ((ctrl && key == Qt::Key_V) || (shift && key == Qt::Key_Insert))
+    if (auto* typed = qobject_cast<CEditEx*>(edit)) return typed->CEditEx::HandleKey(key, mods);
   if ((ctrl && (key == Qt::Key_V || key == Qt::Key_X || key == Qt::Key_Z)) ||
       (shift && (key == Qt::Key_Delete || key == Qt::Key_Insert))) {
     RefuseKey(edit, refused::ClipboardInOpener());

@@ -147,11 +147,6 @@ void CEditEx::TakePaste(QString pasted) {
     ShowMessage(QStringLiteral("100R025"), platform::kIconExclamation);
     return;
   }
-  // A box whose value its window gives takes nothing typed into itself.
-  if (OpensDialogOnTyping()) {
-    SayRefused(ui::refused::ClipboardInOpener());
-    return;
-  }
   // A line copied whole brings its line end with it.
   if (pasted.endsWith(u'\n')) pasted.chop(1);
   if (pasted.endsWith(u'\r')) pasted.chop(1);
@@ -159,6 +154,10 @@ void CEditEx::TakePaste(QString pasted) {
   // One line of one field is typed: a line break or a tab within the text is a blank there, as
   // the field takes it when left (its own rule then says whether it takes a blank).
   pasted = ui::typed::OneLine(pasted);
+  if (OpensDialogOnTyping()) {
+    PasteIntoOpener(pasted);
+    return;
+  }
   UserActs(true);
   // Everything the paste could change, as it is before it.
   const QString textBefore = text();
@@ -219,6 +218,42 @@ void CEditEx::TakePaste(QString pasted) {
     Notify(code);
     if (!self) return;
   }
+}
+
+void CEditEx::PasteIntoOpener(const QString& pasted) {
+  // Refused before any of it is typed: the opening its first characters ask for would go ahead.
+  for (const char32_t ch : pasted.toUcs4())
+    if (ch < 0x20 || ch == 0x7F) {
+      SayRefused(ui::refused::PastedControl());
+      return;
+    }
+  UserActs(true);
+  // Typed as its characters are, it opens the dialog they open; its field then takes it as a paste.
+  const bool opens = !ui::OpeningPending(this);
+  pasteRefusal_ = {};
+  pasting_ = true;
+  const QPointer<CEditEx> self(this);
+  for (const char32_t ch : pasted.toUcs4()) {
+    pastedChar_ = ch;
+    OnChar(ch, Qt::NoModifier);
+    if (!self) return;
+    if (pasteRefusal_.refused) break;
+  }
+  pasting_ = false;
+  pastedWrites_.clear();
+  pastedNotices_.clear();
+  const PasteRefusal refusal = std::exchange(pasteRefusal_, {});
+  if (refusal.refused) {
+    if (!refusal.message.isEmpty()) {
+      ShowMessage(refusal.message, refusal.icon, refusal.extra);
+      return;
+    }
+    QString why = refusal.reason;
+    if (const QString quoted = QuotedPaste(pasted); !quoted.isEmpty()) why.replace(ui::refused::Quoted(pastedChar_), quoted);
+    SayRefused(why);
+    return;
+  }
+  if (opens) ui::OpeningIsPaste(this);
 }
 
 void CEditEx::HandOver(const ui::Handing& what) {

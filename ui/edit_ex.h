@@ -76,6 +76,8 @@ class CEditEx : public QLineEdit {
   // all of it or none of it: once one is refused, the field holds again
   // exactly what it held before the paste (its text, its caret, what it has stored) and says why.
   // Every road of a paste ends here (Ctrl+V, Shift+Insert, the menus, the middle button, a drop).
+  // Into a box that opens a dialog on typing, it opens the dialog as typing does, and the dialog's
+  // field takes it as a paste.
   virtual void TakePaste(QString pasted);
   // Hands `what` to the dialog the edit opens.
   virtual void HandOver(const ui::Handing& what);
@@ -287,6 +289,9 @@ class CEditEx : public QLineEdit {
   void UserActs(bool edits);
   // Whether the text has room for `ch` typed at the caret (a selection or overwrite replaces).
   bool RoomFor(char32_t ch) const;
+  // A paste into a box that opens a dialog on typing: typed as its characters, which open the
+  // dialog or are refused as typed; the field they open takes it whole as a paste, or refuses it.
+  void PasteIntoOpener(const QString& pasted);
   // The refusal of a paste under way: its reason, or the message that would have said it.
   struct PasteRefusal {
     bool refused = false;

@@ -44,6 +44,7 @@ struct Pending {
   QPointer<QWidget> opener;
   QString typed;
   TypedKind kind = TypedKind::Text;
+  bool pasted = false;           // a paste asked for it: its field takes the text as one
   bool pageShown = false;        // the opener's page was shown when the key came
   std::function<void()> launch;  // null once it ran or is running
   QMetaObject::Connection gone;  // the opener's destruction forgets it
@@ -682,6 +683,10 @@ bool TypingAwaitedFigure(const QWidget* field) {
 
 bool OpeningPending(const QWidget* opener) { return Find(opener) != Openings().end(); }
 
+void OpeningIsPaste(const QWidget* opener) {
+  if (auto it = Find(opener); it != Openings().end()) it->second.pasted = true;
+}
+
 bool MayBeFigure(const QString& text) {
   for (qsizetype i = 0; i < text.size(); ++i) {
     const QChar c = text.at(i);
@@ -726,6 +731,7 @@ void OpenOnTypedCharacter(QWidget* opener, char32_t typed, std::function<void()>
     if (at == Openings().end()) return;
     const QString text = at->second.typed;
     const TypedKind kind = at->second.kind;
+    const bool pasted = at->second.pasted;
     Forget(at);
     // A key handled with this one may have moved the page on, which replaces the opener while
     // the dialog it opens stands on it.
@@ -734,7 +740,7 @@ void OpenOnTypedCharacter(QWidget* opener, char32_t typed, std::function<void()>
     // The keys typed on while the dialog takes the keyboard, wherever the window system sends
     // them, follow the text into it.
     const KeysToModalWindow keys;
-    TypedIntoNextDialog into(text, kind);
+    TypedIntoNextDialog into(text, kind, pasted);
     const RunningOpening runs(opener, &into);
     open();
   };
@@ -742,7 +748,8 @@ void OpenOnTypedCharacter(QWidget* opener, char32_t typed, std::function<void()>
   QTimer::singleShot(0, opener, [opener] { RunWaitingOpening(opener); });
 }
 
-TypedIntoNextDialog::TypedIntoNextDialog(QString text, TypedKind kind) : text_(std::move(text)), kind_(kind) {
+TypedIntoNextDialog::TypedIntoNextDialog(QString text, TypedKind kind, bool pasted)
+    : text_(std::move(text)), kind_(kind), pasted_(pasted) {
   ++TypedIntoDialogs();
   if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
 }
@@ -922,7 +929,8 @@ void TypedIntoNextDialog::Place() {
   // is on the box's own field, which keeps what it held, and what was typed up to the key that made
   // it no figure goes nowhere, aloud. The keys after that one are typed on into the field, as the
   // same keys typed later would be: how fast they came changes nothing.
-  if (figure) {
+  // A paste is the field's to refuse whole, by its own rules.
+  if (figure && !pasted_) {
     qsizetype refusing = -1;
     if (text_.startsWith(u'-') && !TakesNegative(field) && !OpensOnFigure(field)) refusing = 0;
     for (qsizetype i = 1; refusing < 0 && i <= text_.size(); ++i)
@@ -940,7 +948,8 @@ void TypedIntoNextDialog::Place() {
     // that opens one, and goes on to that dialog's field that the field shows. A field that waits
     // for its row's holder takes it once the holder is chosen: that dialog's row takes its holder
     // from this one.
-    if (field->isEnabled()) PassOn(field, text_);
+    if (field->isEnabled() && pasted_) PutInto(field);
+    else if (field->isEnabled()) PassOn(field, text_);
     else passOn_ = new PassedOnOnceEnabled(field, text_);
     return;
   }
@@ -953,11 +962,30 @@ void TypedIntoNextDialog::Place() {
     field->setEnabled(true);
   }
   field->setFocus(Qt::OtherFocusReason);
-  if (auto* line = qobject_cast<QLineEdit*>(field)) shownBefore_ = line->text();
-  TypeReplacing(field, text_);
+  auto* line = qobject_cast<QLineEdit*>(field);
+  if (line) shownBefore_ = line->text();
+  PutInto(field);
+  // A paste the field refused leaves it as it was (one waiting for its row's holder open, empty,
+  // as for a figure refused typed): what is typed next is the user's own.
+  if (pasted_ && line && line->text() == shownBefore_) {
+    if (waiting) held_ = new HeldForHolder(field);
+    UserGoesOn();
+    return;
+  }
   if (waiting) held_ = new HeldForHolder(field);
   else if (figure && AwaitedHolder(field)) held_ = new HeldForHolder(field, false);
   if (figure || kind_ == TypedKind::Text) typedInto_ = field;
+}
+
+void TypedIntoNextDialog::PutInto(QWidget* field) {
+  auto* edit = qobject_cast<CEditEx*>(field);
+  if (!pasted_ || !edit) {
+    TypeReplacing(field, text_);
+    return;
+  }
+  field->setFocus(Qt::OtherFocusReason);
+  edit->selectAll();
+  edit->TakePaste(text_);
 }
 
 void TypedIntoNextDialog::RefuseTyped(QWidget* field) {

@@ -92,6 +92,10 @@ bool MayBeFigure(const QString& text);
 // True while an opening asked for by a typed character is waiting to run on `opener`.
 bool OpeningPending(const QWidget* opener);
 
+// The opening waiting on `opener` was asked for by a paste: the dialog's field takes the text as a
+// paste (whole, or refused whole by the field's own rules, saying why), not key by key.
+void OpeningIsPaste(const QWidget* opener);
+
 // While it lives, the first dialog that shows starts with the focus on the field that takes `text`,
 // holding it and the characters typed into the dialog before that, so that the keys typed on land
 // there too: a figure in the field the box shows (or, the box saying nothing, the dialog's only
@@ -105,7 +109,7 @@ bool OpeningPending(const QWidget* opener);
 // for) goes to none, nor does the rest of it typed on.
 class TypedIntoNextDialog : public QObject {
  public:
-  TypedIntoNextDialog(QString text, TypedKind kind);
+  TypedIntoNextDialog(QString text, TypedKind kind, bool pasted = false);
   ~TypedIntoNextDialog() override;
   TypedIntoNextDialog(const TypedIntoNextDialog&) = delete;
   TypedIntoNextDialog& operator=(const TypedIntoNextDialog&) = delete;
@@ -138,8 +142,11 @@ class TypedIntoNextDialog : public QObject {
   void Swallow();
   // The figure typed into its field turns out a text: the field gets back what it held.
   void TakeBackFigure();
+  // Puts text_ into `field`, replacing what it shows: typed key by key, or pasted.
+  void PutInto(QWidget* field);
   QString text_;
   TypedKind kind_;
+  bool pasted_;
   QPointer<QWidget> dialog_;
   bool placed_ = false;
   // The launch's target, taken when its dialog shows.

@@ -266,6 +266,46 @@ TEST_F(Pensions, OwnContributionsOfTheSamePersonInAnotherRowLockTheOwnAmount) {
   }
 }
 
+// Another row of the same person holds the person's own contributions, so this row's own amount
+// takes no keyboard: a finding on it (the disability code, the promoter's contributions above the
+// limit) is told with where it is mended, with no Corregir, and OK goes on.
+TEST_F(Pensions, AFindingOnALockedOwnAmountIsToldWithWhereItIsMended) {
+  struct Case {
+    char disability;
+    double promoter;
+    int told;
+    const char* where;
+  } const cases[] = {
+      {'1', 5.0, 99990, "datos personales"},
+      {'3', 24250.01, 99991, "trabajo"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.told);
+    SetDisability(3, c.disability);
+    j::disabled::Holder.set(declaration.at(DisabledRow(0)), 3);
+    j::disabled::Own.set(declaration.at(DisabledRow(0)), 100.0);
+    std::uint8_t* row = declaration.at(DisabledRow(1));
+    std::fill_n(row, j::kDisabledRowSize, 0);
+    j::disabled::Holder.set(row, 3);
+    j::disabled::Promoter.set(row, c.promoter);
+    qxtest::ScriptedMessages answers({kAnsCorregir});
+    bool stayed = true, ownLocked = false;
+    Open("IDD_PLPENMIN", DisabledRow(1) + 16, 3, [&](CTemplateDlg& d) {
+      ownLocked = !d.GetDlgItem(CPlpenminDlg::kOwn)->isEnabled();
+      Press(d, ui::IDOK);
+      stayed = d.isVisible();
+    });
+    EXPECT_TRUE(ownLocked);
+    EXPECT_FALSE(stayed) << "OK goes on";
+    EXPECT_TRUE(answers.Codes().empty()) << answers.Codes().front().toStdString();
+    ASSERT_EQ(answers.PlainIds(), std::vector<int>{c.told});
+    EXPECT_TRUE(QString::fromStdString(answers.plain.front().text).contains(QString::fromUtf8(c.where)));
+    EXPECT_EQ(j::disabled::Own.get(declaration.at(DisabledRow(1))), 0.0);
+    EXPECT_EQ(j::disabled::Promoter.get(declaration.at(DisabledRow(1))), c.promoter);
+    EXPECT_EQ(j::disabled::Own.get(declaration.at(DisabledRow(0))), 100.0) << "the other row";
+  }
+}
+
 TEST_F(Pensions, HelpOpensEachDialogsTopic) {
   struct Case {
     const char* name;

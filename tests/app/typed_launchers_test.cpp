@@ -102,6 +102,36 @@ class TypedLaunchers : public TypedReturnTest {
     Page()->GetBox(box - 1)->UpdateText();
     return Page()->GetBox(box - 1)->displayText.trimmed();
   }
+  // What a paste into a box that opens a dialog on typing leaves: the dialog's field, the beeps and
+  // the status bar's line as the dialog has it.
+  struct PastedIntoOpener {
+    QString field = QStringLiteral("(no dialog)"), line;
+    int beeps = 0;
+  };
+  // `text` pasted by `key` into box `box`, which opens a dialog: what control `field` holds once it
+  // is in; then the row's holder `holder` chosen (0: none) and OK, or Cancel.
+  PastedIntoOpener PasteIntoBox(int box, const T::Key& key, const char* text, int field, int holder, bool ok) {
+    ClickBox(box);
+    QApplication::clipboard()->setText(QString::fromUtf8(text));
+    program->MainFrame()->ShowPrompt(QString());
+    PastedIntoOpener seen;
+    const int beeps = platform::BeepCount();
+    T keys({key});
+    qxtest::ModalDriver drive;
+    drive.Expect<QDialog>("the box's dialog", [&](QDialog& d) {
+      EXPECT_TRUE(qxtest::WaitKeysLanded([&] { return keys.Done(); }, &d));
+      EXPECT_TRUE(qxtest::WaitActive(&d)) << "the dialog has the keyboard";
+      qxtest::DeliverQueued();
+      seen.field = FieldText(d, field);
+      seen.line = program->MainFrame()->PromptShown();
+      seen.beeps = platform::BeepCount() - beeps;
+      if (ok && holder) ChooseHolder(d, holder, "D");
+      Press(d, ok ? OkCaption() : Plain(platform::LoadString(ui::kStrCancelButton)));
+    });
+    EXPECT_TRUE(qxtest::DriveUntilDone(drive, keys)) << "\"" << text << "\" pasted into box " << box << ": " << drive.Next();
+    EXPECT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
+    return seen;
+  }
   // The holder `letter` typed into the holder selector `id`, clicked as a person puts the keyboard
   // there.
   static void ChooseHolder(QWidget& dialog, int id, const char* letter) {
@@ -412,9 +442,9 @@ TEST_F(TypedLaunchers, AFigureIntoABoxItsDialogWorksOutIsRefusedAloudAndTheStatu
   EXPECT_TRUE(qxtest::DriveUntilDone(drive)) << "F7 typed into box 56";
 }
 
-// Page 2's boxes refuse aloud what they cannot take, and the status bar says why: the clipboard's
-// paste into box 56, whose dialog gives its value, and a figure typed on the net work income (box
-// 15), which the page works out and a click leaves locked. The return is as it was.
+// Page 2's boxes refuse aloud what they cannot take, and the status bar says why: a figure pasted
+// into box 56, whose dialog gives its value, refused as typing it is, and a figure typed on the net
+// work income (box 15), which the page works out and a click leaves locked. The return is as it was.
 TEST_F(TypedLaunchers, AKeyABoxOfThePageRefusesIsBeepedAndSaidOnTheStatusBar) {
   OpenSingleMan();
   GoToPage(2);
@@ -426,7 +456,7 @@ TEST_F(TypedLaunchers, AKeyABoxOfThePageRefusesIsBeepedAndSaidOnTheStatusBar) {
     std::vector<T::Key> keys;
     QString why;
   } const cases[] = {
-      {ord002::IMPTOTAL, true, {T::Plain(Qt::Key_V, Qt::ControlModifier)}, ui::refused::ClipboardInOpener()},
+      {ord002::IMPTOTAL, true, {T::Plain(Qt::Key_V, Qt::ControlModifier)}, platform::LoadString(94231)},
       {ord002::TNETO, false, T::KeysOf(QStringLiteral("5")), ui::refused::Locked()},
   };
   for (const Case& c : cases) {
@@ -438,6 +468,7 @@ TEST_F(TypedLaunchers, AKeyABoxOfThePageRefusesIsBeepedAndSaidOnTheStatusBar) {
       ASSERT_TRUE(qxtest::ClickPageBox(*page, c.box - 1, page->GetBox(c.box - 1)->Area().center()));
       ASSERT_TRUE(qxtest::WaitUntil([&] { return !page->JumpPending() && QApplication::focusWidget() == page; }));
     }
+    QApplication::clipboard()->setText(QStringLiteral("330"));
     program->MainFrame()->ShowPrompt(QString());
     const int beeps = platform::BeepCount();
     EXPECT_TRUE(qxtest::TypeAtFocus(c.keys));
@@ -695,6 +726,48 @@ TEST_F(TypedLaunchers, APasteIsTypedAndARefusedOneLeavesTheFieldAsItWas) {
   EXPECT_EQ(Stored(), beforeSale) << "Cancel kept the return";
 }
 
+namespace ord012 = forms::boxes::ORD012;
+
+// A paste is typing, also into a box that opens a dialog when typed into: Ctrl+V or Shift+Insert of
+// a figure on page 12's box 4 (the dividend deductions pending, typed for the first row) and on page
+// 14's box 6 (the donations) opens the box's dialog with the figure in the field typing puts it in,
+// and OK, the row's holder chosen, stores it; a paste that field refuses typed ("5a") is refused
+// there whole, aloud, the field empty, and Cancel leaves the return as it was.
+TEST_F(TypedLaunchers, APasteIntoABoxThatOpensADialogOpensItAsTypingDoes) {
+  OpenSingleMan();
+  const std::vector<std::uint8_t> household = Stored();
+  struct Case {
+    int page, box, field, holder;
+    const char* pasted;
+    const char* field_shown;  // in the dialog once pasted
+    const char* box_shown;    // the box once OK stored it; null: refused, Cancel
+  } const cases[] = {
+      {12, ord012::DIVANT, CDblimpdivDlg::kPending[0], CDblimpdivDlg::kHolders[0], "5", "5", "5"},
+      {14, ord014::DOTTOT, CFundaci3Dlg::kGeneral[0], CFundaci3Dlg::kHolders[0], "300", "300", "300"},
+      {12, ord012::DIVANT, CDblimpdivDlg::kPending[0], CDblimpdivDlg::kHolders[0], "5a", "", nullptr},
+  };
+  for (const Case& c : cases)
+    for (const bool shiftInsert : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "page " << c.page << " box " << c.box << ", \"" << c.pasted << "\" by "
+                                      << (shiftInsert ? "Shift+Insert" : "Ctrl+V"));
+      const T::Key key = shiftInsert ? T::Plain(Qt::Key_Insert, Qt::ShiftModifier) : T::Plain(Qt::Key_V, Qt::ControlModifier);
+      Current()->Document().Model().Replace(household);
+      Current()->Document().Calculate(1);
+      GoToPage(c.page);
+      const PastedIntoOpener seen = PasteIntoBox(c.box, key, c.pasted, c.field, c.holder, c.box_shown != nullptr);
+      EXPECT_EQ(seen.field.toStdString(), c.field_shown) << "the dialog's field";
+      if (c.box_shown) {
+        EXPECT_EQ(seen.beeps, 0);
+        EXPECT_EQ(Digits(Shown(c.box)).toStdString(), c.box_shown) << "the box once stored";
+        EXPECT_NE(Stored(), household);
+      } else {
+        EXPECT_EQ(seen.beeps, 1);
+        EXPECT_TRUE(seen.line.contains(QStringLiteral("\u00AB5a\u00BB"))) << seen.line.toStdString();
+        EXPECT_EQ(Stored(), household) << "refused, then Cancel";
+      }
+    }
+}
+
 namespace pat010 = forms::boxes::PAT010;
 namespace liq = f714::liq;
 
@@ -772,6 +845,42 @@ TEST_F(TypedWealthLaunchers, AFigureTypedOrCopiedIntoTheTaxPaidAbroadIsTheFirstE
   ASSERT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
   EXPECT_EQ(held.toStdString(), "300") << "the first element's tax paid as the dialog came";
   EXPECT_EQ(Summary(liq::PaidTax), 300.0) << "stored";
+}
+
+// Form 714's page 10: a figure pasted (Ctrl+V, Shift+Insert) into box 21, the tax paid abroad, or
+// box 11, the income-tax base, opens the box's dialog with it in the amount typing puts it in, and
+// OK stores it; one that amount refuses typed ("12a") is refused there whole, aloud, and after
+// Cancel nothing is stored.
+TEST_F(TypedWealthLaunchers, APasteIntoABoxThatOpensADialogOpensItAsTypingDoes) {
+  OpenWealthTaxPageTen();
+  const std::vector<std::uint8_t> empty = Stored();
+  struct Case {
+    int box, field;
+    blocks::F64 stored;
+    const char* pasted;
+    double value;  // stored; negative: refused, Cancel
+  } const cases[] = {
+      {pat010::LIQ21, CPimpextrDlg::kTaxPaid[0], liq::PaidTax, "5000", 5000.0},
+      {pat010::LIQ11, CPcuotintDlg::kBase, liq::FirstIncomeBase, "1200", 1200.0},
+      {pat010::LIQ21, CPimpextrDlg::kTaxPaid[0], liq::PaidTax, "12a", -1},
+  };
+  for (const Case& c : cases)
+    for (const bool shiftInsert : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "box " << c.box << ", \"" << c.pasted << "\" by " << (shiftInsert ? "Shift+Insert" : "Ctrl+V"));
+      Current()->Document().Model().Replace(empty);
+      Current()->Document().Calculate(1);
+      const T::Key key = shiftInsert ? T::Plain(Qt::Key_Insert, Qt::ShiftModifier) : T::Plain(Qt::Key_V, Qt::ControlModifier);
+      const bool takes = c.value >= 0;
+      const PastedIntoOpener seen = PasteIntoBox(c.box, key, c.pasted, c.field, 0, takes);
+      if (takes) {
+        EXPECT_EQ(seen.field.toStdString(), c.pasted) << "the dialog's amount";
+        EXPECT_EQ(Summary(c.stored), c.value) << "stored";
+      } else {
+        EXPECT_EQ(seen.field.toStdString(), "") << "the dialog's amount";
+        EXPECT_EQ(seen.beeps, 1);
+        EXPECT_EQ(Summary(c.stored), 0.0) << "refused, then Cancel";
+      }
+    }
 }
 
 // Form 714's page 10, boxes 11 and 14 filled: the limit of the quota reopened on either, by F7 and by
