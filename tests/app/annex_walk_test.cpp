@@ -1417,9 +1417,6 @@ const AlsoTyped kAlsoTyped[] = {
      "an element with amounts has a kind: a gain's for a transmission above the acquisition"},
     {207, "ATPER", f100::sec_g2::ClassText.off - f100::sec_g2::LossExcluded.off, "P2\t",
      "an element with amounts has a kind: a loss's for an acquisition above the transmission"},
-    // The dialog's other two elements: the walk's figures give each a transmission above its acquisition.
-    {207, "ATGAN", f100::sec_g2::ClassText.off + 70 - f100::sec_g2::LossExcluded.off, "G21\t", "the second element's kind"},
-    {207, "ATGAN", f100::sec_g2::ClassText.off + 140 - f100::sec_g2::LossExcluded.off, "G21\t", "the third element's kind"},
     {214, "CAEDED", 16, "01052003", "an account with a deposit needs its opening date and its bank account"},
     {214, "CAEDED", 24, "2100", "the account's entity"},
     {214, "CAEDED", 28, "0418", "the account's office"},
@@ -4135,6 +4132,7 @@ const OkWants kOkWants[] = {
     // Its joint column's mark and the members' exclude each other, while the amounts of both stay open.
     {"CDeccompDlg", "100R039", "a previous return's results want the return marked complementary, of the joint return or of a member"},
     {"CDivid6Dlg", "100R037", "the amount to compute is not below the gross received, typed before it"},
+    {"CAlterpatriDlg", "100R122", "its second and third elements' amounts want their kinds, which the walk gives the first only"},
     {"CValadquina2Dlg", "100R036", "the depreciations together stay within the acquisition and its expenses"},
     {"CAutonom3CtDlg", "WIN1110", "a row's amounts want the row's holder, the aid's row one of its own"},
     {"CDec3imp9Dlg", "100R086", "one first and one second child at most among common, declarant and spouse"},

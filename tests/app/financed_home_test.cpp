@@ -178,10 +178,10 @@ TEST_F(WiringTest, AFigureTypedIntoBox15OpensTheHousingSheetWhoseCommonHomeIsSto
   for (const QString& code : coded.Codes()) EXPECT_NE(code, QStringLiteral("100P082"));
 }
 
-// F7 on page 14's box 15 before its holder: the sheet opens on an amount that waits for its row's
-// holder. The keyboard is on that holder, the status bar says why the amount takes nothing yet, and
-// a figure typed then is refused aloud where the keyboard is, never lost without a word; Cancel
-// leaves the return as it was.
+// F7 on page 14's empty box 15 before its holder: the sheet opens on an amount that waits for its
+// row's holder. The keyboard is on that holder; the status bar says nothing of an amount the box
+// does not show, and a figure typed then is refused aloud where the keyboard is, with why, never
+// lost without a word; Cancel leaves the return as it was.
 TEST_F(WiringTest, F7OnABoxWhoseAmountAwaitsItsHolderPutsTheKeyboardOnTheHolderAndSaysWhy) {
   namespace ord014 = forms::boxes::ORD014;
   using IV = CInverVivi;
@@ -197,7 +197,7 @@ TEST_F(WiringTest, F7OnABoxWhoseAmountAwaitsItsHolderPutsTheKeyboardOnTheHolderA
   const std::vector<std::uint8_t> before(Block(), Block() + f100::kBlockSize);
   bool seen = false;
   int focus = -1, beeps = 0;
-  QString line, holder;
+  QString line, lineTyped, holder;
   qxtest::WhenModal([&](QWidget* modal) {
     auto* sheet = dynamic_cast<CVivienda*>(modal);
     ASSERT_NE(sheet, nullptr) << modal->metaObject()->className();
@@ -209,14 +209,18 @@ TEST_F(WiringTest, F7OnABoxWhoseAmountAwaitsItsHolderPutsTheKeyboardOnTheHolderA
     const int was = platform::BeepCount();
     EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("6")));
     beeps = platform::BeepCount() - was;
+    lineTyped = program->MainFrame()->PromptShown();
     focus = ui::ControlId(QApplication::focusWidget());
     if (auto* h = qobject_cast<QLineEdit*>(p.GetDlgItem(IV::kHolders[0]))) holder = h->text().trimmed();
     QTest::mouseClick(sheet->FrameButton(CVivienda::kIdCancel), Qt::LeftButton);
   });
   ASSERT_TRUE(qxtest::TypeAtFocus({qxtest::FocusTypist::Plain(Qt::Key_F7)}));
   ASSERT_TRUE(qxtest::WaitUntil([&] { return seen && !QApplication::activeModalWidget(); }));
-  EXPECT_EQ(line, ui::refused::AmountAwaitsHolder());
+  EXPECT_NE(line, ui::refused::AmountAwaitsHolder()) << "the box shows no amount";
+  EXPECT_NE(line, ui::refused::AmountLocked()) << "the box shows no amount";
   EXPECT_EQ(beeps, 1) << "the figure typed on the holder, which takes none";
+  EXPECT_FALSE(lineTyped.isEmpty()) << "why the figure typed on the holder was refused";
+  EXPECT_NE(lineTyped, line) << "why the figure typed on the holder was refused";
   EXPECT_EQ(focus, IV::kHolders[0]);
   EXPECT_EQ(holder, QString()) << "the holder took nothing";
   EXPECT_EQ(std::vector<std::uint8_t>(Block(), Block() + f100::kBlockSize), before);

@@ -1266,7 +1266,15 @@ TEST_F(Typing, AWealthTaxReturnsFirstPageShowsItsHeadingAndTheTaxpayerOnEveryRoa
     SCOPED_TRACE(road);
     ASSERT_TRUE(Settle([this] { return Page() && Page()->GetPageCode() == 301 && Page()->Editor(); }));
     forms::CFormView* v = Page();
-    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    // Under a window manager the page settles once the window's own moves have come back.
+    const auto headShown = [v] {
+      const QRect seen(QPoint(0, 0), v->viewport()->size());
+      if (v->GetBox(3)->Area().translated(-v->ScrollPosition()).top() - qRound(32 * v->BoxScale()) < 0) return false;
+      for (int position : {4, 5, 6, 7})
+        if (!seen.contains(v->GetBox(position - 1)->Area().translated(-v->ScrollPosition()))) return false;
+      return v->Editor() && seen.contains(v->Editor()->geometry());
+    };
+    (void)Settle(headShown);
     const QRect view(QPoint(0, 0), v->viewport()->size());
     const QRect nif = v->GetBox(3)->Area().translated(-v->ScrollPosition());
     // The heading "SUJETO PASIVO" is the band 32 page units above the NIF.
