@@ -960,7 +960,8 @@ void CProg32View::keyPressEvent(QKeyEvent* e) {
 }
 
 bool CProg32View::eventFilter(QObject* watched, QEvent* event) {
-  if (editor_ && watched == editor_.data() && (event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod)) {
+  // The event's kind first: the editor is asked about only for its keys, never while it is being destroyed.
+  if ((event->type() == QEvent::KeyPress || event->type() == QEvent::InputMethod) && editor_ && watched == editor_.data()) {
     const auto* key = event->type() == QEvent::KeyPress ? static_cast<const QKeyEvent*>(event) : nullptr;
     const bool modifierOnly = key && (key->key() == Qt::Key_Shift || key->key() == Qt::Key_Control ||
                                       key->key() == Qt::Key_Alt || key->key() == Qt::Key_Meta ||
