@@ -725,8 +725,21 @@ TEST(PageGenerator, EachLanguageSpeaksWithOneVoiceAndOneWordForOneThing) {
       {{{{}, {}, {}, {"alié", "aliena", "aliens", "alienes"}}}, {{{}, {}, {}, {"aliè"}}}},
       // A person's disability ("Minusv." the abbreviation of the other word, "Minusva-" its first
       // line in a narrow column).
-      {{{{}, {}, {}, {"discapacitat", "discapacitats", "discap"}}},
-       {{{}, {}, {}, {"minusvalidesa", "minusvàlid", "minusvàlida", "minusvàlids", "minusvàlides", "minusv", "minusva"}}}},
+      {{{{},
+         {"discapacitat", "discapacitats", "discapacitada", "discapacitades", "discap"},
+         {"discapacidade", "discapacidades", "discapacitado", "discapacitada", "discapacitados", "discapacitadas",
+          "discap"},
+         {"discapacitat", "discapacitats", "discapacitada", "discapacitades", "discap"}}},
+       {{{},
+         {"minusvalidesa", "minusvalideses", "minusvàlid", "minusvàlida", "minusvàlids", "minusvàlides", "minusv",
+          "minusva"},
+         {"minusvalía", "minusvalías", "minusválido", "minusválida", "minusválidos", "minusválidas", "minusv",
+          "minusva"},
+         {"minusvalidesa", "minusvàlid", "minusvàlida", "minusvàlids", "minusvàlides", "minusv", "minusva"}}}},
+      // The time something lasts, how large a thing is.
+      {{{{}, {}, {}, {"mentres"}}}, {{{}, {}, {}, {"mentre"}}}},
+      {{{{}, {}, {}, {"grandària", "grandàries"}}}, {{{}, {}, {}, {"mida", "mides"}}}},
+
       // Valenciano's "dos" for both genders.
       {{{{}, {}, {}, {"dos"}}}, {{{}, {}, {}, {"dues"}}}},
       // The floor of an address, and the town.
@@ -750,7 +763,8 @@ TEST(PageGenerator, EachLanguageSpeaksWithOneVoiceAndOneWordForOneThing) {
       for (const std::string& w : WordsOf(t[l]))
         for (const Words& term : table) {
           const bool own = term.words[l].count(w) > 0;
-          EXPECT_FALSE(term.others[l].count(w)) << "a second word, " << shown(where, l, t[l]);
+          // A text kept as Castellano writes it (an activity's heading) is Castellano's.
+          EXPECT_FALSE(term.others[l].count(w) && !(l != e && t[l] == t[e])) << "a second word, " << shown(where, l, t[l]);
           // A text written as Castellano writes it (a tax office's heading a table keeps in
           // every language) is Castellano's, not a word of the other language.
           EXPECT_FALSE(l != e && !own && term.words[e].count(w) && t[l] != t[e])
@@ -986,6 +1000,75 @@ TEST(PageGenerator, EachLanguageSpeaksWithOneVoiceAndOneWordForOneThing) {
       std::string all;
       for (const auto& [text, where] : written) all += " \"" + platform::Cp1252ToUtf8(text) + "\" (" + where + ")";
       ADD_FAILURE() << "one caption capitalised two ways (" << pages::kLanguages[l] << "):" << all;
+    }
+  }
+}
+
+namespace {
+// An upper-cased cp1252 word without its accents; "Ñ" and "Ç" are letters of their own.
+std::string Unaccented(const std::string& w) {
+  std::string plain = WithoutAccents(w);
+  for (std::size_t i = 0; i < w.size(); ++i)
+    if (w[i] == '\xD1' || w[i] == '\xC7') plain[i] = w[i];
+  return plain;
+}
+}  // namespace
+
+// Every word carries its language's accents, capitals included: a word that the same language
+// writes elsewhere with an accent where this one has none ("PRESENTACIO" beside "presentació",
+// "CALCULO" beside "cálculo") is the word without its accents, unless the two are different words
+// told apart by the accent alone ("el" and "él", "te" and "té"). No language writes an accent it
+// does not have (Gallego's "DECLARACIÒN").
+TEST(PageGenerator, EveryWordCarriesTheAccentsItsLanguageGivesIt) {
+  const std::map<std::string, pages::Texts> texts = EveryTextShown();
+  const auto cp = [](const char* utf8) { return platform::UpperCp1252(platform::Utf8ToCp1252(utf8)); };
+  // The words each language tells apart by an accent alone: either is written as it stands.
+  const std::array<std::vector<const char*>, 4> toldApart = {{
+      {"el", "tu", "mi", "si", "se", "de", "te", "mas", "aun", "solo", "que", "como", "cual", "cuales", "quien",
+       "quienes", "donde", "cuando", "cuanto", "cuanta", "cuantos", "cuantas", "esta", "estas", "este", "o",
+       "cambio", "integra"},
+      {"es", "te", "mes", "be", "dona", "sol", "seu", "ve", "net", "os", "pel", "ma", "mon", "nos", "vos", "feu",
+       "fe", "deu", "sols", "soc", "ou", "que", "si", "us", "integra", "descarrega", "castella"},
+      {"e", "o", "a", "as", "os", "da", "de", "se", "te", "nos", "vos", "mais", "ti", "esta", "este", "pola",
+       "polo", "si", "integra", "pechase", "pais"},
+      {"es", "te", "mes", "be", "dona", "sol", "seu", "ve", "net", "os", "pel", "ma", "mon", "nos", "vos", "feu",
+       "fe", "deu", "sols", "soc", "ou", "que", "si", "us", "esta", "integra", "descarrega", "castella"},
+  }};
+  // The help's example of a name typed without its accent, in every language.
+  const char* const example = "garcia";
+  // The accented letters each language writes (Castellano and Gallego: acute and diaeresis;
+  // Catalán and Valenciano: grave on a, e, o, acute on e, i, o, u, diaeresis on i, u).
+  const std::array<const char*, 4> letters = {"ÁÉÍÓÚÜÑ", "ÀÈÉÍÒÓÚÏÜÇ", "ÁÉÍÓÚÜÑ", "ÀÈÉÍÒÓÚÏÜÇ"};
+  for (std::size_t l = 0; l < pages::kLanguages.size(); ++l) {
+    std::set<std::string> apart;
+    for (const char* w : toldApart[l]) apart.insert(Unaccented(cp(w)));
+    apart.insert(Unaccented(cp(example)));
+    const std::string own = platform::Utf8ToCp1252(letters[l]);
+    std::map<std::string, std::set<std::string>> byPlain;  // the word without accents, as written
+    std::map<std::string, std::string> firstWhere;
+    for (const auto& [where, t] : texts) {
+      // The look-up tables' rows are names as their sources write them (towns, the tax office's
+      // headings kept in Castellano), not the program's words.
+      if (where.rfind("table ", 0) == 0) continue;
+      for (const std::string& w : WordsOf(t[l])) {
+        byPlain[Unaccented(w)].insert(w);
+        firstWhere.emplace(w, where);
+        // A name of another language's, the same in every table ("CÒNJUGE" for matching what a
+        // Catalán user types), is that language's word.
+        const bool sameInAll = std::all_of(t.begin(), t.end(), [&](const std::string& x) { return x == t[l]; });
+        for (const char ch : w)
+          EXPECT_FALSE(!sameInAll && static_cast<unsigned char>(ch) >= 0xC0 && own.find(ch) == std::string::npos)
+              << "an accent the language does not write, \"" << platform::Cp1252ToUtf8(w) << "\" ("
+              << pages::kLanguages[l] << "), " << where;
+      }
+    }
+    for (const auto& [plain, written] : byPlain) {
+      if (written.size() < 2 || !written.count(plain) || apart.count(plain)) continue;
+      std::string accented;
+      for (const std::string& w : written)
+        if (w != plain) accented += " \"" + platform::Cp1252ToUtf8(w) + "\" (" + firstWhere[w] + ")";
+      ADD_FAILURE() << "\"" << platform::Cp1252ToUtf8(plain) << "\" without its accents (" << pages::kLanguages[l]
+                    << "), " << firstWhere[plain] << "; written elsewhere" << accented;
     }
   }
 }
