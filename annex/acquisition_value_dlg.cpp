@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "blocks/cents.h"
 #include "blocks/dates.h"
-#include "blocks/rounding.h"
 #include "checks/validation_helper.h"
 #include "platform/icons.h"
 #include "ui/launcher_edit.h"
@@ -119,7 +119,6 @@ constexpr ui::DialogTemplate kShortNonBusinessTemplate{.id = CValadquinaDlg::kId
 constexpr ui::DialogTemplate kShortBusinessTemplate{.id = CValadquiaDlg::kId, .captionId = 97401,
                                                     .controls = kShort, .helpTopic = kHelpShort};
 
-double AcquisitionValueCents(double v) { return blocks::RoundToDecimals(v, 2); }
 bool NoDepreciationKind(char kind) { return kind == '5' || kind == '6'; }
 std::string Raw(const std::uint8_t* item, blocks::Text f) { return std::string(f.raw(item)); }
 }  // namespace
@@ -128,7 +127,7 @@ std::string Raw(const std::uint8_t* item, blocks::Text f) { return std::string(f
 
 bool CValadquiShortDlg::ValidateAmounts() {
   const std::uint8_t* d = Data();
-  if (AcquisitionValueCents(g3::Amortisation.get(d)) > AcquisitionValueCents(g3::AcquisitionAmount.get(d) + g3::AcquisitionExpenses.get(d))) {
+  if (blocks::Cents(g3::Amortisation.get(d)) > blocks::Cents(g3::AcquisitionAmount.get(d), g3::AcquisitionExpenses.get(d))) {
     Say("100R036", platform::kIconHand);
     return false;
   }
@@ -147,10 +146,10 @@ CValadquiaDlg::CValadquiaDlg(const ui::AnnexArgs& args) : CValadquiShortDlg(kSho
 
 bool CValadquiLongDlg::ValidateAmounts() {
   const std::uint8_t* d = Data();
-  const double cost = it::AcquisitionAmount.get(d) + it::Expense1.get(d) + it::Expense2.get(d);
-  const double depreciation = it::DepreciationTo1993.get(d) + it::Depreciation1994.get(d) +
-                              it::Depreciation1995.get(d) + it::DepreciationFrom1996.get(d);
-  if (AcquisitionValueCents(cost) < AcquisitionValueCents(depreciation)) {
+  const std::int64_t cost = blocks::Cents(it::AcquisitionAmount.get(d), it::Expense1.get(d), it::Expense2.get(d));
+  const std::int64_t depreciation = blocks::Cents(it::DepreciationTo1993.get(d), it::Depreciation1994.get(d),
+                                                  it::Depreciation1995.get(d), it::DepreciationFrom1996.get(d));
+  if (cost < depreciation) {
     Say("100R036", platform::kIconHand);
     return false;
   }

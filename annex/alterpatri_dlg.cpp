@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "blocks/rounding.h"
+#include "blocks/cents.h"
 #include "platform/icons.h"
 #include "ui/lista_edit.h"
 #include "ui/messages.h"
@@ -35,7 +35,6 @@ constexpr ui::ControlDef kAlterpatriControls[] = {
 #undef QX_ROW
 constexpr ui::DialogTemplate kAlterpatriTemplate{.id = CAlterpatriDlg::kId, .captionId = 97450, .controls = kAlterpatriControls, .helpTopic = 363};
 
-double AlterpatriCents(double v) { return blocks::RoundToDecimals(v, 2); }
 }  // namespace
 
 CAlterpatriDlg::CAlterpatriDlg(const ui::AnnexArgs& args) : CAnnexDlg(kAlterpatriTemplate, alterpatri::kBlockSize, args) {}
@@ -75,12 +74,12 @@ bool CAlterpatriDlg::ValidateOK() {
   // Every row is checked before deciding: one OK tells what is wrong in each.
   ui::OkFindings findings(this);
   for (int r = 0; r < alterpatri::kRows; ++r) {
-    const double T = AlterpatriCents(alterpatri::Transmission(r).get(d)), A = AlterpatriCents(alterpatri::Acquisition(r).get(d));
+    const std::int64_t T = blocks::Cents(alterpatri::Transmission(r).get(d)), A = blocks::Cents(alterpatri::Acquisition(r).get(d));
     const std::string_view code = alterpatri::Code(r).raw(d);
     const char* refusal = nullptr;
     if (T > A && code == " P2") refusal = "100R119";
     else if (T < A && code.substr(0, 2) == "G2") refusal = "100R120";
-    else if (alterpatri::KindText(r).isAbsent(d) && T + A > 0.0) refusal = "100R122";
+    else if (alterpatri::KindText(r).isAbsent(d) && T + A > 0) refusal = "100R122";
     if (refusal) findings.Refuse(refusal, platform::kIconHand, GetDlgItem(kKind[r]));
   }
   return findings.Accept();

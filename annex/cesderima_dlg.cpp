@@ -1,5 +1,6 @@
 #include "annex/cesderima_dlg.h"
 
+#include "blocks/cents.h"
 #include "platform/icons.h"
 #include "ui/messages.h"
 
@@ -25,10 +26,10 @@ constexpr ui::DialogTemplate kCesderimaTemplate{.id = CCesderimaDlg::kId, .capti
 CCesderimaDlg::CCesderimaDlg(const ui::AnnexArgs& args) : CAnnexDlg(kCesderimaTemplate, cesderima::kBlockSize, args) {}
 
 bool CCesderimaDlg::ValidateOK() {
-  const double imputed = cesderima::Imputed.get(Data());
-  const char* code = cesderima::DoubleTaxation.get(Data()) > imputed     ? "100R043"
-                     : cesderima::PaymentOnAccount.get(Data()) > imputed ? "100R044"
-                                                                 : nullptr;
+  const std::int64_t imputed = blocks::Cents(cesderima::Imputed.get(Data()));
+  const char* code = blocks::Cents(cesderima::DoubleTaxation.get(Data())) > imputed     ? "100R043"
+                     : blocks::Cents(cesderima::PaymentOnAccount.get(Data())) > imputed ? "100R044"
+                                                                                 : nullptr;
   if (!code) return true;
   ui::ShowMessage(this, QString::fromLatin1(code), platform::kIconHand);
   return false;

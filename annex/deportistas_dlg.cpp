@@ -1,5 +1,6 @@
 #include "annex/deportistas_dlg.h"
 
+#include "blocks/cents.h"
 #include "platform/icons.h"
 #include "ui/messages.h"
 
@@ -56,7 +57,7 @@ int CDeportistasDlg::OnEditValueChanged(int id) {
 
 int CDeportistasDlg::ValidateRows() {
   for (int r = 0; r < deportistas::kRows; ++r) {
-    if (deportistas::Own.get(Row(r)) + deportistas::Promoter.get(Row(r)) <= deportistas::kLimit) continue;
+    if (blocks::Cents(deportistas::Own.get(Row(r)), deportistas::Promoter.get(Row(r))) <= blocks::Cents(deportistas::kLimit)) continue;
     // The row's own contribution is the figure the user can mend; the promoter's is read only.
     return ui::ShowFinding(GetDlgItem(r == 0 ? kOwn1 : kOwn2), QStringLiteral("100P074"), platform::kIconAsterisk) == kAnsCorregir ? 0 : 1;
   }

@@ -1,5 +1,6 @@
 #include "annex/pcuotint_dlg.h"
 
+#include "blocks/cents.h"
 #include "platform/icons.h"
 #include "ui/messages.h"
 
@@ -112,13 +113,13 @@ int CPcuotintDlg::OnEditValueChanged(int id) {
 bool CPcuotintDlg::ValidateOK() {
   bool shown = false;
   const double spouseUnproductive = pcuotint::SpouseUnproductive.get(Data());
-  if (spouseUnproductive > pcuotint::SpouseBase.get(Data()) && spouseUnproductive != 0.0) {
+  if (blocks::Cents(spouseUnproductive) > blocks::Cents(pcuotint::SpouseBase.get(Data())) && spouseUnproductive != 0.0) {
     ui::ShowMessage(this, QStringLiteral("714R002"), platform::kIconHand);
     if (QWidget* w = GetDlgItem(kSpouseUnproductive)) w->setFocus();
     shown = true;
   }
   const double unproductive = pcuotint::Unproductive.get(Data());
-  if (unproductive > reference_ && unproductive != 0.0) {
+  if (blocks::Cents(unproductive) > blocks::Cents(reference_) && unproductive != 0.0) {
     ui::ShowMessage(this, QStringLiteral("714R004"), platform::kIconHand);
     if (QWidget* w = GetDlgItem(kUnproductive)) w->setFocus();
     shown = true;

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "blocks/cents.h"
 #include "blocks/numtext.h"
 #include "platform/icons.h"
 #include "ui/box_field.h"
@@ -41,13 +42,14 @@ void CPimpextrDlg::SetListItems(const ui::AnnexPointerList& list) {
 bool CPimpextrDlg::ValidateOK() {
   // Element 3 is looked at first, then 2, then 1; the sum last.
   int focus = 0;
-  double sum = 0.0;
+  std::int64_t sum = 0;
+  const std::int64_t base = blocks::Cents(base_);
   for (int e = pimpextr::kElements - 1; e >= 0; --e) {
-    const double value = pimpextr::NetValue(e).get(Data());
+    const std::int64_t value = blocks::Cents(pimpextr::NetValue(e).get(Data()));
     sum += value;
-    if (!focus && value != 0.0 && value > base_) focus = kNetValue[e];
+    if (!focus && value != 0 && value > base) focus = kNetValue[e];
   }
-  if (!focus && sum != 0.0 && sum > base_) focus = kNetValue[0];
+  if (!focus && sum != 0 && sum > base) focus = kNetValue[0];
   if (!focus) return true;
   // The base is named as page 9 shows it, for the user to compare.
   ui::ShowMessage(this, QString::fromLatin1(kAboveBase), platform::kIconHand,

@@ -4,6 +4,7 @@
 
 #include <QPushButton>
 
+#include "blocks/cents.h"
 #include "blocks/form100.h"
 #include "platform/icons.h"
 #include "platform/strings.h"
@@ -64,7 +65,7 @@ void CPensionLimitDlg::OnInitAnnex() {
 int CPensionLimitDlg::ValidateLimit() {
   // A row without a holder has no limit to compare with.
   const double limit = plpengen::LimitForHolder(Declaration(), holder_);
-  if (limit == 0.0 || limit >= plpengen::Year.get(Data())) return 1;
+  if (limit == 0.0 || blocks::Cents(limit) >= blocks::Cents(plpengen::Year.get(Data()))) return 1;
   // The promoter's amount is carried over from the work income and closed here: nothing in this
   // dialog mends it, so the user is told where it is mended instead of being offered Corregir.
   if (carried_) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "blocks/cents.h"
 #include "blocks/form100.h"
 #include "checks/validation_helper.h"
 #include "platform/icons.h"
@@ -102,8 +103,8 @@ int CPlpenminDlg::ValidateBlock() {
       f100::personal::DisabilityCode(holder_ - 1).get(declaration) != '3' &&
       PlpenminCorrected(ownField, "100P049", kStrPlpenminDisabilityCodeElsewhere))
     return 0;
-  if (own + promoter > plpenmin::kOwnLimit && PlpenminCorrected(ownField, "100R106", kStrPlpenminPromoterOverLimit)) return 0;
-  if (relatives > plpenmin::kRelativesLimit && PlpenminCorrected(relativesField, "100P061")) return 0;
+  if (blocks::Cents(own, promoter) > blocks::Cents(plpenmin::kOwnLimit) && PlpenminCorrected(ownField, "100R106", kStrPlpenminPromoterOverLimit)) return 0;
+  if (blocks::Cents(relatives) > blocks::Cents(plpenmin::kRelativesLimit) && PlpenminCorrected(relativesField, "100P061")) return 0;
   // Both kinds at once: the relatives' amount, the one this row may not add to the person's own.
   if (own + promoter > 0.0 && relatives > 0.0 && PlpenminCorrected(relativesField, "100P052")) return 0;
   return 1;

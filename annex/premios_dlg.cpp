@@ -4,6 +4,7 @@
 
 #include "annex/capital_rows.h"
 
+#include "blocks/cents.h"
 #include "platform/icons.h"
 #include "ui/box_field.h"
 #include "ui/messages.h"
@@ -104,7 +105,7 @@ CPremespDlg::CPremespDlg(const ui::AnnexArgs& args) : CPrizeRowsDlg(kKindTemplat
 
 int CPremespDlg::ValidateRows() {
   for (int r = 0; r < k::kRows; ++r) {
-    if (k::PassedOn.get(Row(r)) > k::PaymentOnAccount.get(Row(r))) {
+    if (blocks::Cents(k::PassedOn.get(Row(r))) > blocks::Cents(k::PaymentOnAccount.get(Row(r)))) {
       ui::ShowMessage(this, QStringLiteral("100R052"), platform::kIconHand);
       ui::KeyboardToFinding(GetDlgItem(kKindCells[12 + r]));
       return 0;

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "blocks/cents.h"
 #include "platform/icons.h"
 #include "platform/strings.h"
 #include "ui/box_field.h"
@@ -86,7 +87,7 @@ struct EntryCheck {
   bool (*fails)(const std::uint8_t* e);
 };
 constexpr EntryCheck kChecks[] = {
-    {"100R026", true, kPassedCol, [](const std::uint8_t* e) { return rdto_trabajo::PassedOn.get(e) > rdto_trabajo::PaymentOnAccount.get(e); }},
+    {"100R026", true, kPassedCol, [](const std::uint8_t* e) { return blocks::Cents(rdto_trabajo::PassedOn.get(e)) > blocks::Cents(rdto_trabajo::PaymentOnAccount.get(e)); }},
     {"100P018", false, kWithholdingCol,
      [](const std::uint8_t* e) { return RdtoTrabajoRound2(rdto_trabajo::MoneyPay.get(e) * 0.45) + 0.5 < rdto_trabajo::Withholding.get(e); }},
     {"100P019", false, kPaymentCol,
@@ -98,8 +99,10 @@ constexpr EntryCheck kChecks[] = {
     {"100P016", false, kSocialCol,
      [](const std::uint8_t* e) { return RdtoTrabajoRound2((rdto_trabajo::InKind.get(e) + rdto_trabajo::MoneyPay.get(e)) * 0.1) < rdto_trabajo::SocialSecurity.get(e); }},
     {"100P059", false, kSocialCol, [](const std::uint8_t* e) {
-       return rdto_trabajo::MoneyPay.get(e) + rdto_trabajo::InKind.get(e) + rdto_trabajo::PaymentOnAccount.get(e) - rdto_trabajo::PassedOn.get(e) <
-              rdto_trabajo::SocialSecurity.get(e) + rdto_trabajo::UnionDues.get(e) + rdto_trabajo::LegalDefence.get(e) + rdto_trabajo::AssociationDues.get(e);
+       return blocks::Cents(rdto_trabajo::MoneyPay.get(e), rdto_trabajo::InKind.get(e), rdto_trabajo::PaymentOnAccount.get(e)) -
+                  blocks::Cents(rdto_trabajo::PassedOn.get(e)) <
+              blocks::Cents(rdto_trabajo::SocialSecurity.get(e), rdto_trabajo::UnionDues.get(e), rdto_trabajo::LegalDefence.get(e),
+                            rdto_trabajo::AssociationDues.get(e));
      }},
 };
 }  // namespace

@@ -1,5 +1,6 @@
 #include "annex/redapooc_dlg.h"
 
+#include "blocks/cents.h"
 #include "platform/icons.h"
 #include "ui/messages.h"
 
@@ -38,7 +39,7 @@ void CRedapoocDlg::RefreshEnabledRows() {
 }
 
 int CRedapoocDlg::ValidateBlock() {
-  if (redapooc::Personal.get(Row(0)) + redapooc::Promoter.get(Row(0)) <= redapooc::kLimit) return 1;
+  if (blocks::Cents(redapooc::Personal.get(Row(0)), redapooc::Promoter.get(Row(0))) <= blocks::Cents(redapooc::kLimit)) return 1;
   // The promoter's part is carried over: the personal one is what the user may mend.
   return ui::ShowFinding(GetDlgItem(kPersonal), QStringLiteral("100P051"), platform::kIconAsterisk) == kAnsCorregir ? 0 : 1;
 }

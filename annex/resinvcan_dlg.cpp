@@ -1,5 +1,6 @@
 #include "annex/resinvcan_dlg.h"
 
+#include "blocks/cents.h"
 #include "platform/icons.h"
 #include "ui/messages.h"
 
@@ -124,7 +125,7 @@ CResinvcanDlg::CResinvcanDlg(const ui::AnnexArgs& args) : CResinvcanBaseDlg(kSpe
 
 bool CResinvcanDlg::ValidateOK() {
   for (int r = 0; r < resinvcan::kRows; ++r)
-    if (resinvcan::Allowance.get(Row(r)) < resinvcan::Materialised.get(Row(r)))
+    if (blocks::Cents(resinvcan::Allowance.get(Row(r))) < blocks::Cents(resinvcan::Materialised.get(Row(r))))
       return Refuse(*this, "100R061", platform::kIconAsterisk, kMaterialised[r]);
   return true;
 }
@@ -135,7 +136,7 @@ CResinvcan3Dlg::CResinvcan3Dlg(const ui::AnnexArgs& args) : CResinvcanBaseDlg(kS
 
 bool CResinvcan3Dlg::ValidateOK() {
   for (int r = 0; r < resinvcan::kRows; ++r)
-    if (resinvcan::Pending.get(Row(r)) + resinvcan::Materialised.get(Row(r)) > resinvcan::Allowance.get(Row(r)))
+    if (blocks::Cents(resinvcan::Pending.get(Row(r)), resinvcan::Materialised.get(Row(r))) > blocks::Cents(resinvcan::Allowance.get(Row(r))))
       return Refuse(*this, "100R062", platform::kIconHand, kPending[r]);  // what remains to materialise
   return true;
 }

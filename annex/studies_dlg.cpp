@@ -1,5 +1,6 @@
 #include "annex/studies_dlg.h"
 
+#include "blocks/cents.h"
 #include "blocks/form100.h"
 #include "platform/icons.h"
 #include "ui/ok_findings.h"
@@ -100,14 +101,15 @@ bool CAutonom2IcDlg::ValidateOK() {
   if (declarantLacks || spouseLacks)
     findings.Refuse("100R084", platform::kIconHand, GetDlgItem(declarantLacks ? kPersonsDeclarant : kPersonsSpouse));
   const doc::DeclarationRef open = Declaration();
-  const double d = autonom2ic::ExemptDeclarant.get(b) + SectionIIncome(open, 1);
-  const double s = autonom2ic::ExemptSpouse.get(b) + SectionIIncome(open, 2);
+  const std::int64_t d = blocks::Cents(autonom2ic::ExemptDeclarant.get(b), SectionIIncome(open, 1));
+  const std::int64_t s = blocks::Cents(autonom2ic::ExemptSpouse.get(b), SectionIIncome(open, 2));
+  const std::int64_t limit = blocks::Cents(autonom2ic::kIncomeLimit);
   const bool common = autonom2ic::Inside[0].get(b) > 0 || autonom2ic::Outside[0].get(b) > 0;
   // Both warnings ask to check the common descendants: the first count of them entered.
   QWidget* commonCount = GetDlgItem(autonom2ic::Inside[0].get(b) > 0 ? kInside[0] : kOutside[0]);
-  if (common && d >= autonom2ic::kIncomeLimit && s < autonom2ic::kIncomeLimit)
+  if (common && d >= limit && s < limit)
     findings.Ask("100R096", platform::kIconAsterisk, commonCount);
-  if (common && d < autonom2ic::kIncomeLimit && s >= autonom2ic::kIncomeLimit)
+  if (common && d < limit && s >= limit)
     findings.Ask("100R124", platform::kIconAsterisk, commonCount);
   return findings.Accept();
 }

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "blocks/rounding.h"
+#include "blocks/cents.h"
 #include "platform/icons.h"
 #include "ui/messages.h"
 
@@ -63,16 +63,15 @@ constexpr ui::DialogTemplate kBusinessLongTemplate{.id = CValtransea2Dlg::kId, .
 constexpr ui::DialogTemplate kBusinessShortTemplate{.id = CValtranseaDlg::kId, .captionId = 97421,
                                                     .controls = kBusinessShort, .helpTopic = 432};
 
-double TransmissionValueCents(double v) { return blocks::RoundToDecimals(v, 2); }
 }  // namespace
 
 // ============================================================================= shared rules
 
 bool CValtransDlg::ValidateAmounts() {
   const std::uint8_t* d = Data();
-  const double T = TransmissionValueCents(f_.amount.get(d)), E = TransmissionValueCents(f_.expenses.get(d)), C = TransmissionValueCents(f_.collected.get(d));
-  const double R = TransmissionValueCents(f_.reinvested.get(d)), L = TransmissionValueCents(f_.loan.get(d));
-  const double EL = TransmissionValueCents(E + L);
+  const std::int64_t T = blocks::Cents(f_.amount.get(d)), E = blocks::Cents(f_.expenses.get(d)), C = blocks::Cents(f_.collected.get(d));
+  const std::int64_t R = blocks::Cents(f_.reinvested.get(d)), L = blocks::Cents(f_.loan.get(d));
+  const std::int64_t EL = E + L;
   // The box to mend: the first of `ids` the user may change, else the amount they are measured by.
   auto field = [this](std::initializer_list<int> ids) {
     for (int id : ids)
@@ -86,8 +85,8 @@ bool CValtransDlg::ValidateAmounts() {
     int icon = platform::kIconHand;
     QWidget* at = nullptr;
     if (c == "100R049") {
-      refused = EL != 0.0 && EL >= T;
-      at = L != 0.0 ? field({kLoan, kExpenses}) : field({kExpenses});
+      refused = EL != 0 && EL >= T;
+      at = L != 0 ? field({kLoan, kExpenses}) : field({kExpenses});
     } else if (c == "100R048") {
       refused = R > T;
       at = field({kReinvested});
@@ -95,10 +94,10 @@ bool CValtransDlg::ValidateAmounts() {
       refused = C > T;
       at = field({kCollected});
     } else if (c == "100R053") {
-      refused = E >= T && !(E == 0.0 && T == 0.0);
+      refused = E >= T && !(E == 0 && T == 0);
       at = field({kExpenses});
     } else if (c == "100R054" || c == "100V165") {
-      refused = L >= T && L != 0.0 && T != 0.0;
+      refused = L >= T && L != 0 && T != 0;
       icon = platform::kIconAsterisk;
       at = field({kLoan});
     }

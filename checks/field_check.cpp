@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "blocks/cents.h"
 #include "blocks/field.h"
 #include "blocks/form100.h"
 #include "blocks/form100_a.h"
@@ -158,7 +159,7 @@ Outcome percentUpTo100(CFieldCheck&, Byte* v) { return accept(amount(v) >= 0 && 
 Outcome daysInYear(CFieldCheck&, Byte* v) { return accept(amount(v) <= 365); }
 Outcome zeroOrFrom33(CFieldCheck&, Byte* v) { return accept(amount(v) == 0 || amount(v) >= 33); }
 Outcome months1To12(CFieldCheck&, Byte* v) { return accept(amount(v) != 0 && amount(v) <= 12); }
-Outcome twoPercentsUpTo100(CFieldCheck&, Byte* v) { return accept(amount(v, 0) + amount(v, 8) <= 100); }
+Outcome twoPercentsUpTo100(CFieldCheck&, Byte* v) { return accept(blocks::Cents(amount(v, 0), amount(v, 8)) <= blocks::Cents(100)); }
 Outcome secondAmountWhenFirst(CFieldCheck&, Byte* v) { return accept(amount(v, 24) == 0 || amount(v, 32) != 0); }
 Outcome always(CFieldCheck&, Byte*) { return Outcome::Accept; }
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "blocks/cents.h"
 #include "calc/include/tallyvex.h"
 #include "blocks/form100.h"
 #include "blocks/form100_import.h"
@@ -748,7 +749,7 @@ void CValidator100::Section8(int m) {
       int h = B.holder(r);
       bool mine = m <= 3 ? (h == m || h == 1) : h == m;
       if (!mine) continue;
-      bool gr = b(r) > a(r), z = oneZero(r);
+      bool gr = blocks::Cents(b(r)) > blocks::Cents(a(r)), z = oneZero(r);
       if ((gr || z) && box < 0) box = kG4[g].box;
       greater = greater || gr;
       zero = zero || z;
@@ -793,8 +794,8 @@ void CValidator100::Section10(int m) {
     for (size_t j = 0; j < kSlotsB.count; ++j) {
       size_t sb = kSlotsB.row(j);
       if (B.holder(sb) == h &&
-          B.d(sa + pen::PromoterReduction.off) + B.d(sa + pen::OwnReduction.off) + B.d(sb + dis::OwnReduction.off) >
-              limit)
+          blocks::Cents(B.d(sa + pen::PromoterReduction.off), B.d(sa + pen::OwnReduction.off), B.d(sb + dis::OwnReduction.off)) >
+              blocks::Cents(limit))
         exceeded = true;
     }
     if (exceeded) {
@@ -816,14 +817,14 @@ void CValidator100::Section10(int m) {
   for (int k = 1; k <= 4; ++k)
     if (B.c(f100::personal::communityCode(k + 1).off) == '9') return;
   bool anyIncome = false;
-  double best = 0;
+  std::int64_t best = 0;
   std::vector<int> candidates;
   for (int k = 1; k <= 4; ++k) {
     bool income = false;
     for (size_t v : {kShortGains, kShortLosses, kLongGains, kLongLosses, kGeneralIncome})
       if (B.e(v, k) != 0) income = true;
     if (!income) continue;
-    double value = B.e(kGeneralLiquidable, k) + B.e(kSpecialLiquidable, k);
+    const std::int64_t value = blocks::Cents(B.e(kGeneralLiquidable, k), B.e(kSpecialLiquidable, k));
     if (!anyIncome || value > best) {
       candidates.clear();
       best = value;
@@ -857,7 +858,7 @@ void CValidator100::Section11(int m) {
       Report("100I016", 11, 41, 0, m);
       if (m == 1) return;
     }
-    bool noIncome = B.e(kActivityNet, p) + fa[static_cast<size_t>(p)] == 0;
+    bool noIncome = blocks::Cents(B.e(kActivityNet, p), fa[static_cast<size_t>(p)]) == 0;
     if (noIncome && S(sum::ReserveCreditState, p) + S(sum::ReserveCreditRegional, p) > 0)
       Report("100I018", 16, 128, 0, m);
     if (noIncome && S(sum::CanaryGoodsCreditState, p) + S(sum::CanaryGoodsCreditRegional, p) > 0)
@@ -916,7 +917,7 @@ void CValidator100::Section16(int m) {
   int first = m == 1 ? 0 : m - 1, last = m == 1 ? 4 : m - 1;
   for (int p = first; p <= last; ++p) {
     size_t up = static_cast<size_t>(p);
-    if (B.e(kApplied1, p) + B.e(kApplied2, p) < B.e(kTotalApplied, p) && B.e(kActivityNet, p) + fa[up] == 0) {
+    if (blocks::Cents(B.e(kApplied1, p), B.e(kApplied2, p)) < blocks::Cents(B.e(kTotalApplied, p)) && blocks::Cents(B.e(kActivityNet, p), fa[up]) == 0) {
       Report("100I017", 16, 2, 0, m);
       break;
     }

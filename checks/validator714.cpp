@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "blocks/cents.h"
 #include "blocks/form714.h"
 #include "blocks/form714_liquidation.h"
 #include "checks/signing_date.h"
@@ -150,13 +151,13 @@ int CValidator714::Validate(int purpose, int member, int section) {
   // The other spouse's figures of joint mode and the tax paid abroad, against this declaration's.
   bool kindC = summary::Kind.get(S) == 'C';
   double otherNet = summary::OtherNetWealth.get(S), otherExcluded = summary::OtherExcluded.get(S);
-  if (kindC && otherExcluded > otherNet && otherExcluded != 0) Report("714R002", 10, 10, 1, 2, Counted::No);
-  if (kindC && summary::OtherFullQuota.get(S) > otherNet && summary::OtherFullQuota.get(S) > 0)
+  if (kindC && blocks::Cents(otherExcluded) > blocks::Cents(otherNet) && otherExcluded != 0) Report("714R002", 10, 10, 1, 2, Counted::No);
+  if (kindC && blocks::Cents(summary::OtherFullQuota.get(S)) > blocks::Cents(otherNet) && summary::OtherFullQuota.get(S) > 0)
     Report("714R003", 10, 10, 1, 2);
   double net = summary::NetWealth.get(S);
-  if (summary::Excluded.get(S) > net && otherExcluded != 0) Report("714R004", 10, 10, 1, 2);
-  double credits = summary::PaidTax(2).get(S) + summary::PaidTax(1).get(S) + summary::PaidTax(0).get(S);
-  if (credits > net && credits > 0) Report("714R005", 10, 18, 1, 2);
+  if (blocks::Cents(summary::Excluded.get(S)) > blocks::Cents(net) && otherExcluded != 0) Report("714R004", 10, 10, 1, 2);
+  const std::int64_t credits = blocks::Cents(summary::PaidTax(2).get(S), summary::PaidTax(1).get(S), summary::PaidTax(0).get(S));
+  if (credits > blocks::Cents(net) && credits > 0) Report("714R005", 10, 18, 1, 2);
 
   bool noStreet = emptyChar(personal::Street.get(P));
   if (noStreet) Report("WIN016", 1, 7, 1, 2);
