@@ -1,4 +1,7 @@
-// Form714SectionK, L, M and N: the lists of vehicles, jewellery, furs, works of art and antiques.
+// Form714SectionK, L, M and N: the lists headed as the form heads them: K and L the securities
+// that stand for capital lent to others (K traded on organised markets, L the rest), M the real
+// rights of use and enjoyment, N the administrative concessions. (Jewellery, furs, vehicles and
+// works of art are the lists G1 to G3.)
 // Each record has room for one row more than its list uses; neither the page nor the calculation
 // uses that slot.
 #pragma once

@@ -138,8 +138,8 @@ namespace {
 // Qt's own dialogs (their standard buttons, the print dialog) in the program's words
 // (resources/strings/toolkit.tsv): each text Qt asks for, by its context and English source, is a
 // string of the program (its id) or has its words in each language. Asked before Qt's catalogue,
-// so that both forms' print dialogs name each thing as the program does; what the table lacks is
-// left to the catalogue.
+// so that every window of the toolkit the program opens names each thing as the program does; what
+// the table lacks is left to the catalogue. A source's blanks are kept ("Show " leads a column's name).
 class OwnToolkitWords : public QTranslator {
  public:
   OwnToolkitWords() {
@@ -147,12 +147,14 @@ class OwnToolkitWords : public QTranslator {
     if (!f.open(QIODevice::ReadOnly)) return;
     const QStringList lines = QString::fromUtf8(f.readAll()).split(u'\n');
     for (qsizetype i = 1; i < lines.size(); ++i) {
-      QStringList cells = lines[i].split(u'\t');
+      QString line = lines[i];
+      if (line.endsWith(u'\r')) line.chop(1);
+      QStringList cells = line.split(u'\t');
       if (cells.size() < 3) continue;
       while (cells.size() < 7) cells.append(QString());
       Words w;
       w.id = cells[2].toInt();
-      for (int l = 0; l < 4; ++l) w.texts[static_cast<std::size_t>(l)] = UnescapeTsv(cells[3 + l].trimmed());
+      for (int l = 0; l < 4; ++l) w.texts[static_cast<std::size_t>(l)] = UnescapeTsv(cells[3 + l]);
       words_.emplace(cells[0].toStdString() + '\x1f' + cells[1].toStdString(), std::move(w));
     }
   }

@@ -1,7 +1,25 @@
 // String tables by language letter and the help index.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListView>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QStyleHints>
+#include <QSet>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeView>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QLibraryInfo>
@@ -15,6 +33,7 @@
 
 #include "platform/help.h"
 #include "platform/strings.h"
+#include "support/wait.h"
 
 #include <QFile>
 #include <QStringList>
@@ -77,20 +96,50 @@ TEST(StringTables, QtsOwnDialogsFollowTheInterfaceLanguage) {
   platform::SetLanguage('e');
 }
 
-// Every text Qt's print dialog shows (form 100's, and form 714's built on it), and every item of a
-// field's own right-click menu, is the program's word for that thing in the user's language, not
-// the toolkit's catalogue's ("Imprimeix" in Valenciano, "até" in Gallego, "Paste" where the system
-// has no catalogue): the program's string of the row's id, or the row's words. Each text they ask
-// for is recorded as it is asked.
+// The texts a window of the toolkit shows a person: its title, labels, buttons and their tips,
+// tabs, group titles, every item of its lists and menus and its column heads.
+QStringList TextsShown(QWidget* window) {
+  QStringList texts{window->windowTitle()};
+  QList<QWidget*> widgets = window->findChildren<QWidget*>();
+  widgets.prepend(window);
+  for (QWidget* w : widgets) {
+    if (!w->isVisibleTo(window) && w != window) continue;
+    texts << w->toolTip();
+    if (auto* l = qobject_cast<QLabel*>(w)) texts << l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w)) texts << b->text();
+    if (auto* g = qobject_cast<QGroupBox*>(w)) texts << g->title();
+    if (auto* t = qobject_cast<QTabWidget*>(w))
+      for (int i = 0; i < t->count(); ++i) texts << t->tabText(i);
+    if (auto* c = qobject_cast<QComboBox*>(w))
+      for (int i = 0; i < c->count(); ++i) texts << c->itemText(i);
+    if (auto* m = qobject_cast<QMenu*>(w))
+      for (QAction* a : m->actions()) texts << a->text();
+    if (auto* v = qobject_cast<QAbstractItemView*>(w); v && v->model()) {
+      const QAbstractItemModel* model = v->model();
+      for (int c = 0; c < model->columnCount(v->rootIndex()); ++c)
+        if (!v->isVisible() || !qobject_cast<QTreeView*>(v) || !static_cast<QTreeView*>(v)->isColumnHidden(c))
+          texts << model->headerData(c, Qt::Horizontal).toString();
+      for (int r = 0; r < model->rowCount(v->rootIndex()); ++r)
+        for (int c = 0; c < model->columnCount(v->rootIndex()); ++c)
+          texts << model->index(r, c, v->rootIndex()).data().toString();
+    }
+  }
+  for (QAction* a : window->findChildren<QAction*>()) texts << a->text();
+  return texts;
+}
+
+// Every window of the toolkit the program opens (the print dialog of both forms and the printer's
+// properties behind its Instalar button, the open and save file dialogs, a field's own right-click
+// menu with its keys) shows the program's word for each thing in the user's language, not the
+// toolkit's catalogue's ("Imprimeix" or "Cerca a:" in Valenciano, "Printer Properties" in Gallego,
+// "Control+Z" beside the program's "Ctrl+Z"): the program's string of the row's id, or the row's
+// words. Each text Qt asks for is recorded as it is asked, and every text left on screen is read.
 TEST(StringTables, QtsPrintDialogAndFieldMenusSpeakTheProgramsWords) {
   class Recorder : public QTranslator {
    public:
     bool isEmpty() const override { return false; }
     QString translate(const char* context, const char* source, const char*, int) const override {
-      const std::string_view c = context ? context : "";
-      if (source && (c.substr(0, 6) == "QPrint" || c == "QPlatformTheme" || c == "QLineEdit" || c == "QWidgetTextControl" ||
-                     c == "QUnicodeControlCharacterMenu"))
-        asked.emplace(context, source);
+      if (context && source) asked.emplace(context, source);
       return {};
     }
     mutable std::set<std::pair<std::string, std::string>> asked;
@@ -105,16 +154,57 @@ TEST(StringTables, QtsPrintDialogAndFieldMenusSpeakTheProgramsWords) {
     ASSERT_GE(cells.size(), 3) << lines[i].toStdString();
     words[{cells[0].toStdString(), cells[1].toStdString()}] = cells.mid(2);
   }
-  // Texts that are no words ("..."), and the titles of the dialog's inner forms, never shown.
-  const auto shown = [](const std::string& s) {
-    if (s == "Form") return false;
-    for (std::size_t i = 0; i + 1 < s.size(); ++i)
-      if (std::isalpha(static_cast<unsigned char>(s[i])) && std::isalpha(static_cast<unsigned char>(s[i + 1]))) return true;
+  const QStringList kWindows{
+      "QPlatformTheme", "QPrintDialog", "QPrintWidget", "QPrintSettingsOutput", "QPrintPropertiesDialog",
+      "QPrintPropertiesWidget", "QPageSetupWidget", "QPageSize", "QCupsJobWidget", "QFileDialog", "QFileSystemModel",
+      "QAbstractFileIconProvider", "QLineEdit", "QWidgetTextControl", "QUnicodeControlCharacterMenu"};
+  constexpr std::string_view kLetters = "ecgv";
+  const auto own = [&words, kLetters](const QStringList& cells, char language) {
+    return !cells[0].isEmpty() ? platform::LoadString(cells[0].toInt())
+                               : platform::UnescapeTsv(cells.value(1 + static_cast<qsizetype>(kLetters.find(language))));
+  };
+  // Texts that are no words ("...", "A4", a key sequence the dialog reads as its shortcut), and the
+  // titles of the dialog's inner forms, never shown.
+  const auto shown = [](const QString& s) {
+    if (s == QLatin1String("Form") || (s.contains(u'+') && !s.contains(u' '))) return false;
+    for (qsizetype i = 0; i + 1 < s.size(); ++i)
+      if (s[i].isLetter() && s[i + 1].isLetter()) return true;
     return false;
   };
-  constexpr std::string_view kLetters = "ecgv";
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("DECLARACIONES")));
+  // The names of what the test made, and the toolkit's own file type descriptions, are no words of the
+  // toolkit's to translate.
+  const QString filter = QStringLiteral("Declaraciones (*.100)");
+  QStringList madeNames{QStringLiteral("DECLARACIONES"), QFileInfo(folder.path()).fileName(), QDir::home().dirName(), filter};
+  // The folder's date, as the system's calendar writes it.
+  madeNames << QLocale::system().toString(QFileInfo(folder.filePath(QStringLiteral("DECLARACIONES"))).lastModified(),
+                                          QLocale::ShortFormat);
+
   for (const char language : kLetters) {
     platform::SetLanguage(language);
+    QSet<QString> ownWords;
+    for (const auto& [key, cells] : words) ownWords << own(cells, language);
+    // A text the windows show is the program's word, or one the program's word makes with its
+    // blanks filled ("%1 KB" shown as "4 KB").
+    const auto programs = [&](QString text) {
+      text = text.trimmed();
+      if (!shown(text) || madeNames.contains(text) || text.startsWith(u'/')) return true;
+      if (ownWords.contains(text)) return true;
+      // The list's head menu: "Show" and a column's name.
+      const QString show = QCoreApplication::translate("QFileDialog", "Show ");
+      if (text.startsWith(show) && ownWords.contains(text.mid(show.size()))) return true;
+      for (const QString& w : ownWords) {
+        if (!w.contains(u'%')) continue;
+        QStringList pieces = w.split(QRegularExpression(QStringLiteral("%\\d")));
+        for (QString& piece : pieces) piece = QRegularExpression::escape(piece);
+        const QString pattern = pieces.join(QStringLiteral(".*"));
+        if (QRegularExpression(QRegularExpression::anchoredPattern(pattern)).match(text).hasMatch()) return true;
+      }
+      return false;
+    };
+    QStringList seen;
     Recorder recorder;
     QCoreApplication::installTranslator(&recorder);
     {
@@ -122,29 +212,73 @@ TEST(StringTables, QtsPrintDialogAndFieldMenusSpeakTheProgramsWords) {
       printer.setOutputFormat(QPrinter::PdfFormat);
       QPrintDialog dialog(&printer);
       dialog.show();
-      QCoreApplication::processEvents();
+      ASSERT_TRUE(qxtest::WaitUntil([&dialog] { return dialog.isVisible(); }));
+      seen << TextsShown(&dialog);
+      // The printer's properties, behind the dialog's properties button: a window of its own, read
+      // while it is open and then closed.
+      auto* properties = dialog.findChild<QPushButton*>(QStringLiteral("properties"));
+      ASSERT_TRUE(properties);
+      ASSERT_TRUE(properties->isEnabled());
+      bool read = false;
+      QTimer poll;
+      QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* open = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!open || open == &dialog || !open->isVisible()) return;
+        seen << TextsShown(open);
+        read = true;
+        open->reject();
+      });
+      poll.start(1);
+      QMetaObject::invokeMethod(properties, &QPushButton::click, Qt::QueuedConnection);
+      EXPECT_TRUE(qxtest::WaitUntil([&read] { return read; })) << language << ": the printer's properties never opened";
+      poll.stop();
+      dialog.reject();
+    }
+    for (const QFileDialog::AcceptMode mode : {QFileDialog::AcceptOpen, QFileDialog::AcceptSave}) {
+      QFileDialog files(nullptr, QString(), folder.path(), filter);
+      files.setAcceptMode(mode);
+      files.show();
+      auto* list = files.findChild<QListView*>(QStringLiteral("listView"));
+      ASSERT_TRUE(list);
+      ASSERT_TRUE(qxtest::WaitUntil([list] { return list->model()->rowCount(list->rootIndex()) == 1; })) << language;
+      seen << TextsShown(&files);
+      // The details view shows the columns' heads; the list's own menu, its actions.
+      if (auto* details = files.findChild<QToolButton*>(QStringLiteral("detailModeButton"))) details->click();
+      seen << TextsShown(&files);
+      files.reject();
     }
     {
+      // As on a desktop that shows each item's keys beside it.
+      QGuiApplication::styleHints()->setShowShortcutsInContextMenus(true);
       QLineEdit field(QStringLiteral("TEXTO"));
       std::unique_ptr<QMenu> menu(field.createStandardContextMenu());
+      seen << TextsShown(menu.get());
       QPlainTextEdit lines(QStringLiteral("TEXTO"));
       std::unique_ptr<QMenu> linesMenu(lines.createStandardContextMenu());
+      seen << TextsShown(linesMenu.get());
     }
     QCoreApplication::removeTranslator(&recorder);
     EXPECT_FALSE(recorder.asked.empty());
+    for (const QString& text : seen) {
+      QStringList parts = text.split(u'\t');  // a menu item's keys follow its words
+      if (parts.size() > 1) parts = QStringList{parts.first()} + parts.mid(1).join(u'+').split(u'+');
+      for (const QString& part : parts)
+        EXPECT_TRUE(programs(part)) << language << ": a window of the toolkit shows \"" << part.toStdString() << "\"";
+    }
     for (const auto& [context, source] : recorder.asked) {
-      if (!shown(source)) continue;
+      if (!shown(QString::fromStdString(source))) continue;
       const auto row = words.find({context, source});
       if (row == words.end()) {
+        // The toolkit asks for texts of its own no window shows (every key's name, to read a
+        // mnemonic; messages of its engines): those of other contexts are judged as seen, above.
+        if (!kWindows.contains(QString::fromStdString(context))) continue;
         ADD_FAILURE() << language << ": Qt shows \"" << source << "\" (" << context
                       << ") in words the program does not give";
         continue;
       }
-      const QStringList& cells = row->second;
-      const QString own = !cells[0].isEmpty() ? platform::LoadString(cells[0].toInt())
-                                              : platform::UnescapeTsv(cells.value(1 + static_cast<qsizetype>(kLetters.find(language))));
-      EXPECT_FALSE(own.isEmpty()) << language << ": \"" << source << "\"";
-      EXPECT_EQ(QCoreApplication::translate(context.c_str(), source.c_str()).toStdString(), own.toStdString())
+      const QString mine = own(row->second, language);
+      EXPECT_FALSE(mine.isEmpty()) << language << ": \"" << source << "\"";
+      EXPECT_EQ(QCoreApplication::translate(context.c_str(), source.c_str()).toStdString(), mine.toStdString())
           << language << ": Qt's \"" << source << "\" (" << context << ") in the program's words";
     }
   }
