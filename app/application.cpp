@@ -525,10 +525,8 @@ void CRentaApp::RunOpenCommand(bool newFlag) {
 }
 
 int CRentaApp::SelectDeclaration(bool& newFlag, std::string& key, std::string& text) {
-  if (frame_) {
-    frame_->SetPaneText(1, QString());
-    frame_->SetPaneText(2, QString());
-  }
+  // A declaration closed takes its status panes with it; one kept open by the save question keeps
+  // them as they were.
   if (!CloseAllDeclarations()) return -1;
   if (!index_) return -1;
   const IndexChoice choice = index_->Run(frame_.get(), newFlag);
@@ -584,8 +582,8 @@ void CRentaApp::SwitchLanguage(char letter) {
     place = doc->CurrentPlace();
     kind = doc->KindByte();
     key = doc->Key();
-    keyToReopen_ = key;
     if (!CloseAllDeclarations()) return;
+    keyToReopen_ = key;
   }
   printingLetter_ = letter;
   profile_->values.idiomaV = std::string(1, letter);

@@ -560,10 +560,19 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  // The bar's state is recorded while its declaration is open; a declaration kept open by its save
+  // question keeps its bar, and the record, as they were.
+  settings::ProfileValues& v = app_.Profile().values;
+  const int kept[] = {v.barApartados, v.barApartadosX, v.barApartadosY};
+  const bool barShown = bar_ && bar_->isVisible();
   HideSectionsBar();
   closing_ = true;
   if (!app_.CloseAllDeclarations()) {
     closing_ = false;
+    v.barApartados = kept[0];
+    v.barApartadosX = kept[1];
+    v.barApartadosY = kept[2];
+    if (barShown) bar_->show();
     event->ignore();
     return;
   }

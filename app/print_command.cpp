@@ -42,6 +42,7 @@
 #include "forms/view/printer_setup.h"
 #include "platform/seal.h"
 #include "platform/strings.h"
+#include "ui/grid/rejilla_ctrl.h"
 
 namespace app {
 
@@ -512,6 +513,7 @@ void PrintFindingsList(const std::optional<forms::PrinterSetup>& kept, CProgramM
   // A list has no marks to be read: it keeps within the printer's margins.
   printer.setFullPage(false);
   QPrintDialog setup(&printer, parent);
+  qx::grid::CRejillaCtrl::OfferWholeTable(setup);
   forms::OfferPrintFile(setup, fileName);
   if ((runModal ? runModal(setup) : setup.exec()) != QDialog::Accepted) return;
   forms::PdfOutput pdf(printer);

@@ -355,12 +355,14 @@ void PNA::OnInitAnnex() {
       e->setVisible(true);
       e->setEnabled(!childsActivity && !ReadOnlyView());
     }
+  // The hint is read while the first field has the keyboard: it goes once the user types hours.
+  for (int id : {kHolder, kSpouse, kChildren})
+    if (auto* e = qobject_cast<CEditEx*>(GetDlgItem(id)))
+      e->SetModifiedListener([this] {
+        if (auto* hint = qobject_cast<QLabel*>(GetDlgItem(kHint))) hint->clear();
+      });
 }
 
-int PNA::OnEditSetFocus(int) {
-  if (auto* hint = qobject_cast<QLabel*>(GetDlgItem(kHint))) hint->clear();
-  return 0;
-}
 
 int PNA::OnEditKillFocus(int id) {
   if (Closing()) return 1;

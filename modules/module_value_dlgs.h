@@ -171,7 +171,6 @@ class CPersonalNoAsalariadoDlg : public CWorkingRecordDlg {
 
  protected:
   void OnInitAnnex() override;
-  int OnEditSetFocus(int id) override;
   int OnEditKillFocus(int id) override;
 
  private:

@@ -33,8 +33,10 @@
 #include "modules/agrarian_product_edit.h"
 #include "modules/module_value_dlgs.h"
 #include "modules/module_value_edit.h"
+#include "modules/module_value_strings.h"
 #include "modules/product_yield_dlgs.h"
 #include "platform/sound.h"
+#include "platform/strings.h"
 #include "ui/companion_button.h"
 #include "ui/lista_edit.h"
 #include "ui/refused_key.h"
@@ -202,9 +204,22 @@ TEST_F(WiringTest, Page4StaffHoursAreCheckedAsTheFieldIsLeftByTabAClickOrAltA) {
       ASSERT_TRUE(Run({Writes("no hours given", staffModule), ShowPage(3, 203), ShowPage(4, 204), EditBox(units),
                        Opens<PNA>(Qt::Key_F7, [&](PNA& d) {
                          EXPECT_EQ(d.Item<QLineEdit>(PNA::kHolder)->text().toStdString(), "") << "no hours given yet";
+                         // The hint stands while the keyboard goes from field to field, and goes
+                         // once hours are typed.
+                         const auto hint = [&d] { return d.Item<QLabel>(PNA::kHint)->text(); };
+                         const QString told = platform::LoadString(modules::string_id::kHoursHint);
+                         EXPECT_TRUE(qxtest::WaitUntil([&] {
+                           auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                           return field && field->window() == &d;
+                         })) << "no field has the keyboard";
+                         EXPECT_EQ(hint(), told) << "at opening";
                          // From the children's hours, Tab on to the spouse's, Tab on to the holder's.
                          QTest::mouseClick(d.GetDlgItem(PNA::kChildren), Qt::LeftButton);
-                         EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t900\t") + QString::fromLatin1(c.hours)));
+                         EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t")));
+                         EXPECT_EQ(hint(), told) << "a field entered";
+                         EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("900")));
+                         EXPECT_EQ(hint(), QString()) << "hours typed";
+                         EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("\t") + QString::fromLatin1(c.hours)));
                          QWidget* holder = d.GetDlgItem(PNA::kHolder);
                          if (QApplication::focusWidget() != holder) {
                            ADD_FAILURE() << "Tab did not reach the holder's hours";

@@ -37,6 +37,10 @@ struct ListPrint {
   QString printFile;        // the file the print dialog came with
   std::vector<QString> told;  // the messages shown
   bool closed = false;      // the findings window closed
+  // The print dialog's choices of what part of the list to print that the user could take; empty
+  // when the dialog had no page choices at all.
+  std::vector<std::string> partsOffered;
+  bool pageChoicesThere = false;
 };
 
 class FindingsPrint : public TypedReturnTest {
@@ -88,6 +92,11 @@ class FindingsPrint : public TypedReturnTest {
                   return;
                 }
                 if (auto* d = dynamic_cast<QPrintDialog*>(&m)) {
+                  seen.pageChoicesThere = d->findChild<QWidget*>(QStringLiteral("printAll")) != nullptr;
+                  for (const char* name : {"printRange", "from", "pagesRadioButton", "pagesLineEdit", "printCurrentPage",
+                                           "printSelection"})
+                    if (auto* w = d->findChild<QWidget*>(QLatin1String(name)); w && w->isVisibleTo(d) && w->isEnabled())
+                      seen.partsOffered.push_back(name);
                   if (!pdf.empty()) return TypePrintFile(*d, pdf);
                   QLineEdit* file = PrintFileField(*d);
                   seen.printFile = file ? file->text() : QString();
@@ -125,6 +134,9 @@ TEST_F(FindingsPrint, TheListPrintsThroughThePrintSetUpIntoItsPdfFile) {
   const ListPrint seen = PrintTheList(std::string());
   ASSERT_FALSE(seen.findings.empty()) << "the findings window came";
   EXPECT_EQ(seen.printFile.toStdString(), chosen) << "the print dialog comes with the list's file in the folder set up";
+  // The list prints whole: its print dialog offers no part of it.
+  ASSERT_TRUE(seen.pageChoicesThere) << "the print dialog's page choices were not found";
+  EXPECT_TRUE(seen.partsOffered.empty()) << testing::PrintToString(seen.partsOffered);
   EXPECT_TRUE(seen.told.empty()) << seen.told.front().toStdString();
   ASSERT_TRUE(std::filesystem::exists(chosen)) << "nothing printed into the file set up";
   ASSERT_GE(apptest::PdfSheets(chosen), 1u);

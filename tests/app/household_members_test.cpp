@@ -411,4 +411,78 @@ TEST_F(HouseholdMembers, ASpouseLivingOutsideTheCommonRegimeIsDeclaredThroughThe
   EXPECT_EQ(Filed(filed, kSpouseNifBox), kSpouseNif);
 }
 
+// The save question of a changed joint return shown in the spouse's view, answered "Cancelar" with
+// Escape on every road that asks it: New by its keys, Open and Close from the menu, the main
+// window's close. The return stays as it was shown: the member and modality panes, the page and
+// its heading, the member's NIF in its box, the sections bar, the block and its changes unsaved.
+TEST_F(HouseholdMembers, ASaveQuestionCancelledLeavesTheSpousesViewAsItWas) {
+  OpenCouple();
+  ASSERT_TRUE(apptest::TriggerCommand(*program->MainFrame(), ID_MEMBER_SPOUSE));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(Shown(), doc::kSpouse);
+  CMainFrame& frame = *program->MainFrame();
+  struct Seen {
+    QString member, modality, heading, nif;
+    int page = 0, shown = 0;
+    bool bar = false, modified = false;
+    std::vector<std::uint8_t> block;
+    bool operator==(const Seen&) const = default;
+  };
+  const auto seen = [&] {
+    Seen s;
+    s.member = frame.PaneText(1);
+    s.modality = frame.PaneText(2);
+    s.heading = Current()->Frame() ? Current()->Frame()->windowTitle() : QString();
+    s.page = Page()->GetPageCode();
+    s.nif = Page()->GetBox(0)->displayText;
+    s.shown = Shown();
+    s.bar = frame.SectionsBar()->isVisible();
+    s.modified = Current()->IsModified();
+    s.block.assign(Current()->Document().Block().begin(), Current()->Document().Block().end());
+    return s;
+  };
+  const Seen before = seen();
+  ASSERT_EQ(before.member, QStringLiteral("CÓNYUGE"));
+  ASSERT_TRUE(before.modified) << "no question would be asked";
+  ASSERT_TRUE(before.bar);
+  const struct Road {
+    const char* name;
+    std::function<void()> start;
+  } roads[] = {
+      {"Ctrl+N", [] { EXPECT_TRUE(qxtest::PressOnKeyboard(Qt::Key_N, Qt::ControlModifier)); }},
+      {"Abrir", [&] { EXPECT_TRUE(apptest::TriggerCommand(frame, ID_FILE_OPEN)); }},
+      {"Cerrar", [&] { EXPECT_TRUE(apptest::TriggerCommand(frame, ID_FILE_CLOSE)); }},
+      {"the main window's close", [&] { frame.close(); }},
+  };
+  for (const Road& road : roads) {
+    SCOPED_TRACE(road.name);
+    int questions = 0;
+    Answering(road.start,
+              [&](QWidget& m) {
+                auto* box = dynamic_cast<QMessageBox*>(&m);
+                if (!box || !box->button(QMessageBox::Cancel)) {
+                  ADD_FAILURE() << "unexpected window " << m.metaObject()->className();
+                  if (auto* d = qobject_cast<QDialog*>(&m)) d->reject();
+                  return;
+                }
+                ++questions;
+                QTest::keyClick(box, Qt::Key_Escape);
+              },
+              [&] { return questions > 0; });
+    ASSERT_EQ(questions, 1);
+    ASSERT_EQ(Current() != nullptr && Page() != nullptr, true) << "the return stays open";
+    EXPECT_TRUE(frame.isVisible());
+    const Seen after = seen();
+    EXPECT_EQ(after.member.toStdString(), before.member.toStdString());
+    EXPECT_EQ(after.modality.toStdString(), before.modality.toStdString());
+    EXPECT_EQ(after.heading.toStdString(), before.heading.toStdString());
+    EXPECT_EQ(after.nif.toStdString(), before.nif.toStdString());
+    EXPECT_EQ(after.page, before.page);
+    EXPECT_EQ(after.shown, before.shown);
+    EXPECT_EQ(after.bar, before.bar) << "the sections bar";
+    EXPECT_EQ(after.modified, before.modified);
+    EXPECT_TRUE(after.block == before.block) << "the block changed";
+  }
+}
+
 }  // namespace

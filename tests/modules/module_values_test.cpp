@@ -303,7 +303,7 @@ TEST_F(ModuleDialogs, NonSalariedStaffHalvesTheFamilysHoursOfASmallBusiness) {
       const int result = Open<PNA>(d, rec, 0, [&](auto& dlg) {
         EXPECT_EQ(dlg.GetDlgItem(PNA::kSpouse)->isEnabled(), c.holder != 4);
         if (c.spouseHours) TypeInto(dlg, PNA::kSpouse, QString::fromLatin1(c.spouseHours));
-        EXPECT_TRUE(Text(dlg, PNA::kHint).isEmpty()) << "entering a field hides the hint";
+        EXPECT_EQ(Text(dlg, PNA::kHint).isEmpty(), c.spouseHours != nullptr) << "the hint stands until hours are typed";
         QWidget* holder = dlg.GetDlgItem(PNA::kHolder);
         holder->setFocus();
         QTest::keyClicks(holder, QString::fromLatin1(c.holderHours));

@@ -15,6 +15,7 @@
 
 class QMimeData;
 class QPainter;
+class QAbstractPrintDialog;
 class QPrinter;
 
 namespace qx::grid {
@@ -173,6 +174,8 @@ class CRejillaCtrl : public QAbstractScrollArea {
   void InvalidateCell(int row, int col);
   // Shows the print dialog and prints the whole table; false when cancelled or failed.
   bool Print();
+  // The table prints whole: a print dialog for it offers no page range, selection or current page.
+  static void OfferWholeTable(QAbstractPrintDialog& dialog);
   // Prints onto an already set-up printer (PDF in tests); returns the number of pages printed.
   int PrintTo(QPrinter& printer);
   int GetPrintPageCount() const { return printLastPage_; }

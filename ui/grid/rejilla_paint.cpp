@@ -250,9 +250,16 @@ bool CRejillaCtrl::Print() {
   // In remote mode the user may not change the printer's properties or the copies.
   if (remotePrintMode_) opts = {};
   dlg.setOptions(opts);
-  dlg.setPrintRange(QAbstractPrintDialog::AllPages);
+  OfferWholeTable(dlg);
   if (dlg.exec() != QDialog::Accepted) return false;
   return PrintTo(printer) > 0;
+}
+
+void CRejillaCtrl::OfferWholeTable(QAbstractPrintDialog& dialog) {
+  for (const auto option : {QAbstractPrintDialog::PrintPageRange, QAbstractPrintDialog::PrintSelection,
+                            QAbstractPrintDialog::PrintCurrentPage})
+    dialog.setOption(option, false);
+  dialog.setPrintRange(QAbstractPrintDialog::AllPages);
 }
 
 int CRejillaCtrl::PrintTo(QPrinter& printer) {
