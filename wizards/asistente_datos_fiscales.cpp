@@ -48,12 +48,12 @@ constexpr std::size_t kKeyWidth = 50;
 
 CAsistenteDatosFiscales::CAsistenteDatosFiscales(const QString& caption, const QString& path, bool& failed,
                                                  const fiscal::ImportEnvironment& environment, QWidget* parent,
-                                                 int startPage)
+                                                 int startPage, bool withoutEndRecordTaken)
     : CAsistente(caption, parent, startPage), env_(environment) {
   if (!env_.session) env_.session = &ownSession_;
   failed = true;
   layout_ = fiscal::LoadLayout(env_.local, env_.language);
-  if (!ReadFile(path)) return;
+  if (!ReadFile(path, withoutEndRecordTaken)) return;
 
   // One page per run of records of one kind, in file order.
   for (const fiscal::Run& run : file_.runs) {
@@ -83,7 +83,7 @@ CAsistenteDatosFiscales::~CAsistenteDatosFiscales() {
   for (auto& page : slots_) page.reset();
 }
 
-bool CAsistenteDatosFiscales::ReadFile(const QString& path) {
+bool CAsistenteDatosFiscales::ReadFile(const QString& path, bool withoutEndRecordTaken) {
   std::optional<fiscal::FiscalFile> read;
   {
     CProgresoImportacionDlg progress;
@@ -91,7 +91,7 @@ bool CAsistenteDatosFiscales::ReadFile(const QString& path) {
       progressShown_.push_back(percent);
       progress.SetPos(percent);
       progress.PumpMessages();
-    });
+    }, withoutEndRecordTaken);
     progress.Close();
   }
   if (!read) return false;

@@ -25,10 +25,11 @@ class CAsistenteDatosFiscales : public CAsistente, public fiscal::TransferPageHo
   static constexpr int kHelpTopic = 778;
 
   // Reads `path`; on return `failed` is true when the file was refused (its message shown): the
-  // wizard then has no pages and is only destroyed.
+  // wizard then has no pages and is only destroyed. `withoutEndRecordTaken`: the user already chose
+  // to take the file should it lack only its end record.
   CAsistenteDatosFiscales(const QString& caption, const QString& path, bool& failed,
                           const fiscal::ImportEnvironment& environment, QWidget* parent = nullptr,
-                          int startPage = 0);
+                          int startPage = 0, bool withoutEndRecordTaken = false);
   ~CAsistenteDatosFiscales() override;
 
   // Set by the caller before the run.
@@ -65,7 +66,7 @@ class CAsistenteDatosFiscales : public CAsistente, public fiscal::TransferPageHo
   std::string NotIncorporatedText() const;
 
  private:
-  bool ReadFile(const QString& path);
+  bool ReadFile(const QString& path, bool withoutEndRecordTaken);
 
   fiscal::ImportEnvironment env_;
   fiscal::ImportSession ownSession_;

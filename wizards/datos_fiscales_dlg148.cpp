@@ -149,7 +149,8 @@ CDatosFiscalesDlg148::Outcome CDatosFiscalesDlg148::ImportMember(int member, con
     if (result != CObtencionDatosFiscalesDlg::kFileChosen) return Outcome::Other;
     if (selection) selection->done[static_cast<std::size_t>(member - 1)] = true;
     bool failed = true;
-    CAsistenteDatosFiscales wizard(platform::LoadString(kStrWizardCaption), download.GetFilePath(), failed, env_);
+    CAsistenteDatosFiscales wizard(platform::LoadString(kStrWizardCaption), download.GetFilePath(), failed, env_,
+                                   nullptr, 0, download.WithoutEndRecordTaken());
     if (failed) return Outcome::Refused;
     wizard.SetMember(member, env_.Region(member), householdRegion);
     EndEntryDialog();

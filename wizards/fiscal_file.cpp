@@ -151,6 +151,15 @@ FiscalFile ReadFiscalFile(std::string_view bytes, const Layout& layout, const Re
   if (bytes.size() > options.maxBytes) return refuse(ReadStatus::kTooLarge, 0);
   // Old text files may end with the end-of-file mark of their editors.
   while (!bytes.empty() && bytes.back() == 0x1A) bytes.remove_suffix(1);
+  {
+    std::string_view text = bytes;
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    const std::size_t first = text.find_first_not_of(" \t\r\n\f\v");
+    if (first == std::string_view::npos) return refuse(ReadStatus::kEmpty, 0);
+    // A fiscal-data file opens with its header: markup is a page given instead (a refusal, a
+    // sign-in form, a page saved from the browser).
+    if (text[first] == '<') return refuse(ReadStatus::kWebPage, 0);
+  }
   // A byte-order mark (a file saved again by an editor) makes the first line one of no type of
   // the file; a zero byte is what an interrupted or damaged download leaves. Both are damaged
   // files of this kind, to be downloaded again, not files of another kind.
@@ -177,9 +186,12 @@ FiscalFile ReadFiscalFile(std::string_view bytes, const Layout& layout, const Re
   for (std::size_t i = static_cast<std::size_t>(headerLine); i < lines.size(); ++i) {
     const std::string_view l = lines[i];
     if (l.empty()) continue;
+    // Another header begins another file: what follows may be another taxpayer's, so none of it
+    // is this file's, and nothing tells where this one was cut.
+    if (l[0] == '0') return refuse(ReadStatus::kSecondFile, static_cast<int>(i) + 1);
     if (trailer != lines.size()) return refuse(ReadStatus::kDamaged, static_cast<int>(i) + 1);
     if (l == "999") trailer = i;
-    else if (l[0] != '0') kept.push_back(i);
+    else kept.push_back(i);
   }
   // A single-precision step summed without further rounding: three lines show 33, 66 and 99.
   const float step = kept.empty() ? 0.0f : 100.0f / static_cast<float>(kept.size());
@@ -188,6 +200,9 @@ FiscalFile ReadFiscalFile(std::string_view bytes, const Layout& layout, const Re
     const std::string_view l = lines[i];
     const int lineNumber = static_cast<int>(i) + 1;
     if ((l[0] != '1' && l[0] != '2') || !ValidateLine(l, layout)) return refuse(ReadStatus::kDamaged, lineNumber);
+    // A second identification record of another taxpayer is that taxpayer's file put after this one.
+    if (l[0] == '1' && !file.Nif().empty() && file.Nif() != l.substr(1, 9))
+      return refuse(ReadStatus::kSecondFile, lineNumber);
     Record r;
     r.key = Upper(RecordKey(l));
     r.line = std::string(l);
@@ -210,7 +225,22 @@ FiscalFile ReadFiscalFile(std::string_view bytes, const Layout& layout, const Re
     progress += step;
     if (options.progress) options.progress(static_cast<int>(progress));
   }
-  if (trailer == lines.size()) return refuse(ReadStatus::kNoTrailer, 0);
+  // Ended after a whole record: taken only when the user chooses, as it may be incomplete.
+  if (trailer == lines.size()) file.status = ReadStatus::kNoTrailer;
+  return file;
+}
+
+FiscalFile ReadMembersFile(std::string_view bytes, const Layout& layout, std::string_view nif,
+                           const ReadOptions& options) {
+  FiscalFile file = ReadFiscalFile(bytes, layout, options);
+  if (!file.ok() && !file.WithoutEndRecord()) return file;
+  const std::string theirs = file.Nif();
+  const std::string_view member = nif.substr(0, 9);
+  if (!theirs.empty() && theirs == member) return file;
+  file.status = theirs.empty() ? ReadStatus::kNoIdentification : ReadStatus::kOtherNif;
+  if (!theirs.empty()) file.otherNif = theirs;
+  file.records.clear();
+  file.runs.clear();
   return file;
 }
 
@@ -234,7 +264,12 @@ int MessageId(ReadStatus status) {
     case ReadStatus::kDamaged:
     case ReadStatus::kTooManyPages: return kMsgDamaged;
     case ReadStatus::kTooLarge: return kMsgTooLarge;
-    case ReadStatus::kForeign: return kMsgForeign;
+    case ReadStatus::kForeign:
+    case ReadStatus::kEmpty:
+    case ReadStatus::kWebPage: return kMsgForeign;
+    case ReadStatus::kSecondFile: return kMsgSecondFile;
+    case ReadStatus::kNoIdentification: return kMsgNoIdentification;
+    case ReadStatus::kOtherNif: return kMsgOtherNif;
     case ReadStatus::kOtherYear: return kMsgOtherYear;
     case ReadStatus::kUnreadable: return kMsgUnreadable;
     case ReadStatus::kNotAFile: return kMsgNotAFile;

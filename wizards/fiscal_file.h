@@ -71,9 +71,16 @@ enum class ReadStatus {
   kForeign,       // not a text file of this kind (binary bytes, no line of the file's types)
   kOtherYear,     // the header names another tax year
   kNoHeader,      // the file does not open with the header of this edition's files
-  kNoTrailer,     // the file stops before its end record: cut short
+  // Every line read is whole, but the file ends after a record without its end record "999": it
+  // may be incomplete. Its records are kept: the user chooses whether to take it as it stands.
+  kNoTrailer,
   kUnreadable,    // the file could not be read from disk
   kNotAFile,      // a folder, a pipe or a device: nothing was read from it
+  kEmpty,         // nothing but blanks and line ends
+  kWebPage,       // markup: a page a server gave instead of the file
+  kSecondFile,    // a header, or another taxpayer's identification record, after the first: two files
+  kNoIdentification,  // no identification record: nothing says whose the file is
+  kOtherNif,      // the identification record names another taxpayer
 };
 
 // One kept record line, cut into its fields.
@@ -97,10 +104,13 @@ struct Run {
 struct FiscalFile {
   ReadStatus status = ReadStatus::kOk;
   int faultLine = 0;  // 1-based line that made the file fail (0 when none or not by line)
+  std::string otherNif;  // kOtherNif: the NIF its identification record names
   std::vector<Record> records;
   std::vector<Run> runs;
 
   bool ok() const { return status == ReadStatus::kOk; }
+  // Whole but for its end record (kNoTrailer): what the user may choose to take.
+  bool WithoutEndRecord() const { return status == ReadStatus::kNoTrailer; }
   // The taxpayer's NIF: characters 1 to 9 of the identification record, empty without one.
   std::string Nif() const;
 };
@@ -114,8 +124,16 @@ struct ReadOptions {
 };
 
 // Reads a whole file: its header first, its end record "999" last (after it only empty lines),
-// every line between them valid. A refused file gives its status and no records.
+// every line between them valid. A refused file gives its status and no records; one that lacks
+// only its end record gives kNoTrailer with its records.
 FiscalFile ReadFiscalFile(std::string_view bytes, const Layout& layout, const ReadOptions& options = {});
+
+// The one judgement of a member's file, whichever road brought it (chosen from disk, downloaded):
+// read as ReadFiscalFile does, then refused (kNoIdentification, kOtherNif) unless its
+// identification record names `nif` (the member's, up to 9 characters, Windows-1252). kOk and
+// kNoTrailer keep their records; kNoTrailer is the user's to take or leave.
+FiscalFile ReadMembersFile(std::string_view bytes, const Layout& layout, std::string_view nif,
+                           const ReadOptions& options = {});
 
 // The runs of a read file that become wizard pages, in page order: for each list row in `order`,
 // the run of its key. Runs of a key without a list row are left out.
@@ -133,6 +151,10 @@ inline constexpr int kMsgOtherYear = 98022;
 inline constexpr int kMsgNotAFile = 98023;
 inline constexpr int kMsgNoHeader = 99980;
 inline constexpr int kMsgNoTrailer = 99981;
-inline constexpr int kStrFaultLine = 96600;  // names the line a damaged file failed at
+inline constexpr int kMsgNoIdentification = 99482;
+inline constexpr int kMsgSecondFile = 99484;
+inline constexpr int kMsgOtherNif = 99487;
+inline constexpr int kStrFaultLine = 96600;
+inline constexpr int kStrAskWithoutEndRecord = 99480;  // take a file from disk without its end record?  // names the line a damaged file failed at
 
 }  // namespace fiscal

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/cp1252.h"
+#include "platform/icons.h"
 #include "platform/strings.h"
 #include "ui/messages.h"
 
@@ -56,24 +57,22 @@ void CreateAndSelectFont(LogFont* buffer, int height, int width, std::uint8_t ou
   }
 }
 
-std::optional<FiscalFile> OpenFiscalFile(const QString& path, const Layout& layout, QWidget* parent,
-                                         const std::function<void(int)>& progress) {
-  ReadOptions options;
-  options.progress = progress;
-  FiscalFile file;
+ReadStatus ReadFileBytes(const QString& path, std::size_t maxBytes, std::string& bytes) {
+  bytes.clear();
+  ReadStatus status = ReadStatus::kOk;
   // Opened without waiting for a writer, then asked what it is: a pipe or a device is refused
   // before anything reads from it, and what is read is the file that was asked about.
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   struct stat st {};
   if (fd < 0 || ::fstat(fd, &st) != 0) {
-    file.status = ReadStatus::kUnreadable;
+    status = ReadStatus::kUnreadable;
   } else if (!S_ISREG(st.st_mode)) {
-    file.status = ReadStatus::kNotAFile;
-  } else if (static_cast<std::uint64_t>(st.st_size) > options.maxBytes) {
-    file.status = ReadStatus::kTooLarge;
+    status = ReadStatus::kNotAFile;
+  } else if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+    status = ReadStatus::kTooLarge;
   } else {
     // Its size and one byte more: a file that grew meanwhile reads as too large.
-    std::string bytes(static_cast<std::size_t>(st.st_size) + 1, '\0');
+    bytes.assign(static_cast<std::size_t>(st.st_size) + 1, '\0');
     std::size_t got = 0;
     bool failed = false;
     while (got < bytes.size()) {
@@ -84,16 +83,37 @@ std::optional<FiscalFile> OpenFiscalFile(const QString& path, const Layout& layo
       got += static_cast<std::size_t>(n);
     }
     bytes.resize(got);
-    if (failed) file.status = ReadStatus::kUnreadable;
-    else file = ReadFiscalFile(bytes, layout, options);
+    if (failed) status = ReadStatus::kUnreadable;
+    else if (got > maxBytes) status = ReadStatus::kTooLarge;
   }
   if (fd >= 0) ::close(fd);
+  if (status != ReadStatus::kOk) bytes.clear();
+  return status;
+}
+
+bool AskTakeWithoutEndRecord(QWidget* parent) {
+  return ui::ShowPlain(parent, platform::LoadString(2090), platform::LoadString(kStrAskWithoutEndRecord), platform::kIconQuestion,
+                       PlainButtons::YesNo, kStrAskWithoutEndRecord) == kPlainYes;
+}
+
+void ShowRefusal(const FiscalFile& file, QWidget* parent) {
+  // The line at fault is named so that a user can tell a cut download from a changed line, and
+  // where a second file begins.
+  const bool byLine = file.faultLine > 0 && (file.status == ReadStatus::kDamaged || file.status == ReadStatus::kSecondFile);
+  ShowStringMessage(MessageId(file.status), parent, byLine ? platform::LoadString(kStrFaultLine).arg(file.faultLine) : QString());
+}
+
+std::optional<FiscalFile> OpenFiscalFile(const QString& path, const Layout& layout, QWidget* parent,
+                                         const std::function<void(int)>& progress, bool withoutEndRecordTaken) {
+  ReadOptions options;
+  options.progress = progress;
+  FiscalFile file;
+  std::string bytes;
+  file.status = ReadFileBytes(path, options.maxBytes, bytes);
+  if (file.ok()) file = ReadFiscalFile(bytes, layout, options);
   if (file.ok()) return file;
-  // The damaged line is named so that a user can tell a cut download from a changed line.
-  const QString where = file.faultLine > 0 && file.status == ReadStatus::kDamaged
-                            ? platform::LoadString(kStrFaultLine).arg(file.faultLine)
-                            : QString();
-  ShowStringMessage(MessageId(file.status), parent, where);
+  if (file.WithoutEndRecord() && (withoutEndRecordTaken || AskTakeWithoutEndRecord(parent))) return file;
+  if (!file.WithoutEndRecord()) ShowRefusal(file, parent);
   return std::nullopt;
 }
 

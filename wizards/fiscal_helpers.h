@@ -3,9 +3,11 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "wizards/fiscal_file.h"
 
@@ -35,9 +37,22 @@ void CreateAndSelectFont(LogFont* buffer, int height, int width, std::uint8_t ou
                          std::uint8_t pitchAndFamily, const QString& faceName, QFont* font, int unused,
                          QPainter* dc);
 
+// The bytes of the file at `path`, at most `maxBytes`: kOk, or kUnreadable, kNotAFile (nothing is
+// read from a pipe or a device) or kTooLarge with no bytes.
+ReadStatus ReadFileBytes(const QString& path, std::size_t maxBytes, std::string& bytes);
+
+// Asks whether to take a file from disk that ends after a whole record without its end record.
+bool AskTakeWithoutEndRecord(QWidget* parent);
+
+// The message of a refused file (`file` not kOk): its text, and the line at fault where there is one.
+void ShowRefusal(const FiscalFile& file, QWidget* parent);
+
 // Reads a "datos fiscales" file from disk. A refused file shows its message (in the interface
-// language) and gives nothing; the layout and everything else stay untouched.
+// language) and gives nothing; the layout and everything else stay untouched. A file that lacks
+// only its end record is taken when `withoutEndRecordTaken` says the user chose so, else the user
+// is asked.
 std::optional<FiscalFile> OpenFiscalFile(const QString& path, const Layout& layout, QWidget* parent = nullptr,
-                                         const std::function<void(int)>& progress = {});
+                                         const std::function<void(int)>& progress = {},
+                                         bool withoutEndRecordTaken = false);
 
 }  // namespace fiscal

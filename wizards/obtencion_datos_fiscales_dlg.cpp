@@ -39,7 +39,9 @@ constexpr int kStrDownloadFailed = 98043, kStrFileFilter = 98044;
 constexpr int kStrNotTheFile = 98045, kStrCameEmpty = 98046, kStrCameWebPage = 98047, kStrCameOtherNif = 98048,
               kStrCameOtherYear = 98049, kStrCameOther = 98050;
 constexpr int kStrNotSaved = 98051;
-constexpr int kStrCameWithoutHeader = 99982, kStrCameCutShort = 99983, kStrDownloading = 99984, kStrNoAnswer = 99985;
+constexpr int kStrCameWithoutHeader = 99982, kStrDownloading = 99984, kStrNoAnswer = 99985;
+constexpr int kStrAskKeepWithoutEndRecord = 99481, kStrCameWithoutIdentification = 99483, kStrCameTwoFiles = 99485,
+              kStrSavedIn = 99486;
 constexpr int kHelpTopic = 780;
 
 constexpr ui::ControlDef kControls[] = {
@@ -245,7 +247,10 @@ QString CObtencionDatosFiscalesDlg::DownloadAddress(int choice) const {
 QString CObtencionDatosFiscalesDlg::BaseFolder() const {
   const QString base = ui::controls::ActiveProfile().GetString(QStringLiteral("Directorios"), QStringLiteral("DirBase"));
   if (!base.isEmpty() && QFileInfo(base).isDir()) return base;
-  return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+  // A new profile names no folder, and the system's download folder may not exist yet: the
+  // download makes it (KeepDownload).
+  const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+  return downloads.isEmpty() ? QDir::homePath() : downloads;
 }
 
 void CObtencionDatosFiscalesDlg::Download(int choice) {
@@ -264,6 +269,7 @@ void CObtencionDatosFiscalesDlg::Download(int choice) {
 }
 
 void CObtencionDatosFiscalesDlg::ShowDownloading(bool running) {
+  if (running) GetDlgItem(kIdDownloadState)->setProperty("text", platform::LoadString(kStrDownloading));
   GetDlgItem(kIdDownloadState)->setVisible(running);
   for (int id : {kIdSurnameEdit, kIdCertificate, kIdReference, kIdReferenceEdit, kIdFile, kIdContinue})
     GetDlgItem(id)->setEnabled(!running);
@@ -284,41 +290,38 @@ void CObtencionDatosFiscalesDlg::OnCancel() {
   CTemplateDlg::OnCancel();
 }
 
-QString CObtencionDatosFiscalesDlg::NotTheMembersFile(const QByteArray& body) const {
-  qsizetype first = 0;
-  while (first < body.size() && QChar::isSpace(static_cast<unsigned char>(body[first]))) ++first;
-  if (first == body.size()) return platform::LoadString(kStrCameEmpty);
-  // A fiscal-data file opens with its header: markup is a page the server gave instead (a refusal,
-  // a sign-in form).
-  if (body.startsWith("\xEF\xBB\xBF<") || body[first] == '<') return platform::LoadString(kStrCameWebPage);
-  const fiscal::FiscalFile file = fiscal::ReadFiscalFile(std::string_view(body.constData(), static_cast<std::size_t>(body.size())), layout);
+fiscal::FiscalFile CObtencionDatosFiscalesDlg::ReadAsTheMembersFile(std::string_view bytes) const {
+  return fiscal::ReadMembersFile(bytes, layout, platform::Utf8ToCp1252(nif.trimmed().toStdString()));
+}
+
+QString CObtencionDatosFiscalesDlg::CameBack(const fiscal::FiscalFile& file) {
   switch (file.status) {
+    case fiscal::ReadStatus::kEmpty: return platform::LoadString(kStrCameEmpty);
+    case fiscal::ReadStatus::kWebPage: return platform::LoadString(kStrCameWebPage);
     case fiscal::ReadStatus::kOtherYear: return platform::LoadString(kStrCameOtherYear);
     case fiscal::ReadStatus::kNoHeader: return platform::LoadString(kStrCameWithoutHeader);
-    case fiscal::ReadStatus::kNoTrailer: return platform::LoadString(kStrCameCutShort);
+    case fiscal::ReadStatus::kNoIdentification: return platform::LoadString(kStrCameWithoutIdentification);
+    case fiscal::ReadStatus::kSecondFile: return platform::LoadString(kStrCameTwoFiles);
+    case fiscal::ReadStatus::kOtherNif: {
+      // Shown as letters and digits only: the server's bytes write nothing else into the message.
+      QString shown;
+      for (char c : file.otherNif)
+        if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) shown += QLatin1Char(c);
+      return platform::LoadString(kStrCameOtherNif).arg(shown);
+    }
     default: break;
   }
-  if (!file.ok() || file.runs.empty()) {
-    QString said = platform::LoadString(kStrCameOther);
-    if (file.status == fiscal::ReadStatus::kDamaged && file.faultLine > 0)
-      said += QLatin1Char(' ') + platform::LoadString(fiscal::kStrFaultLine).arg(file.faultLine);
-    return said;
-  }
-  const std::string member = platform::Utf8ToCp1252(nif.trimmed().toStdString());
-  const std::string theirs = file.Nif();
-  if (member.empty() || theirs != member.substr(0, 9)) {
-    // Shown as letters and digits only: the server's bytes write nothing else into the message.
-    QString shown;
-    for (char c : theirs)
-      if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) shown += QLatin1Char(c);
-    return platform::LoadString(kStrCameOtherNif).arg(shown);
-  }
-  return {};
+  QString said = platform::LoadString(kStrCameOther);
+  if (file.status == fiscal::ReadStatus::kDamaged && file.faultLine > 0)
+    said += QLatin1Char(' ') + platform::LoadString(fiscal::kStrFaultLine).arg(file.faultLine);
+  return said;
 }
 
 bool CObtencionDatosFiscalesDlg::KeepDownload(const QByteArray& body) {
   const QString name = nif.trimmed() + QStringLiteral(".df");
-  const std::string path = QFile::encodeName(QDir(BaseFolder()).filePath(name)).toStdString();
+  const QString folder = BaseFolder();
+  if (!QDir().mkpath(folder)) return false;
+  const std::string path = QFile::encodeName(QDir(folder).filePath(name)).toStdString();
   // A link of the user's own at the name keeps leading to the file written.
   const std::string target = platform::ReplacedPath(path);
   if (target.empty()) return false;
@@ -348,14 +351,23 @@ void CObtencionDatosFiscalesDlg::DownloadDone(const netfetch::Reply& reply) {
     fiscal::ShowStringMessage(fiscal::kMsgTooLarge, this);
   } else if (!reply.ok || (status != 0 && status != 200)) {
     fiscal::ShowStringMessage(kStrDownloadFailed, this);
-  } else if (const QString cameBack = NotTheMembersFile(body); !cameBack.isEmpty()) {
-    // Only the member's file of the year, read whole as step 2 reads it, takes the name: anything
-    // else would put itself over a good file downloaded before.
-    fiscal::ShowStringMessage(kStrNotTheFile, this, cameBack);
+  } else if (const fiscal::FiscalFile file =
+                 ReadAsTheMembersFile(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
+             !file.ok() && !file.WithoutEndRecord()) {
+    // Only the member's file of the year, read as step 2 reads it, takes the name: anything else
+    // would put itself over a good file downloaded before.
+    fiscal::ShowStringMessage(kStrNotTheFile, this, CameBack(file));
+  } else if (file.WithoutEndRecord() &&
+             ui::ShowPlain(this, platform::LoadString(2090), platform::LoadString(kStrAskKeepWithoutEndRecord), platform::kIconQuestion,
+                           PlainButtons::YesNo, kStrAskKeepWithoutEndRecord) != kPlainYes) {
+    // Left: the file there stays as it was.
   } else if (!(ok = KeepDownload(body))) {
     ui::ShowPlain(this, platform::LoadString(2090), platform::LoadString(kStrNotSaved).arg(BaseFolder()), 0,
                   PlainButtons::Ok, kStrNotSaved);
   } else {
+    QWidget* state = GetDlgItem(kIdDownloadState);
+    state->setProperty("text", platform::LoadString(kStrSavedIn).arg(QDir::toNativeSeparators(downloaded_)));
+    state->setVisible(true);
     SetContinueCaption(kStrContinueStep2);
     GetDlgItem(kIdFile)->setFocus();
   }
@@ -373,21 +385,27 @@ void CObtencionDatosFiscalesDlg::ChooseFile() {
   const QString path = AskForFile();
   if (path.isEmpty()) return;
   filePath_ = path;
-  QFile f(path);
-  if (!path.right(3).toUpper().endsWith(QStringLiteral(".DF")) || !QFileInfo(path).isFile() ||
-      !f.open(QIODevice::ReadOnly)) {
+  withoutEndRecord_ = false;
+  if (!path.right(3).toUpper().endsWith(QStringLiteral(".DF")) || !QFileInfo::exists(path)) {
     fiscal::ShowStringMessage(fiscal::kMsgUnreadable, this);
     return;
   }
-  constexpr qint64 kLongestLine = 4096;
-  f.readLine(kLongestLine);
-  QByteArray second = f.readLine(kLongestLine);
-  f.close();
-  while (second.endsWith('\n') || second.endsWith('\r')) second.chop(1);
-  const QByteArray member = platform::Utf8ToCp1252(nif.toStdString()).c_str();
-  if (second.isEmpty() || second.mid(1, 9) != member.left(9)) {
+  // Judged whole, as the import will read it: each file is told what is true of it, and the window
+  // stays open for another choice, but for another NIF's file.
+  fiscal::FiscalFile file;
+  std::string bytes;
+  file.status = fiscal::ReadFileBytes(path, fiscal::ReadOptions().maxBytes, bytes);
+  if (file.ok()) file = ReadAsTheMembersFile(bytes);
+  if (file.status == fiscal::ReadStatus::kOtherNif) {
     ui::ShowMessage(this, QStringLiteral("WIN048"), platform::kIconExclamation);
     done(kOtherNif);
+    return;
+  }
+  if (file.WithoutEndRecord()) {
+    if (!fiscal::AskTakeWithoutEndRecord(this)) return;
+    withoutEndRecord_ = true;
+  } else if (!file.ok()) {
+    fiscal::ShowRefusal(file, this);
     return;
   }
   done(kFileChosen);

@@ -1,8 +1,8 @@
 // "Obtención del fichero de datos fiscales": one member's way to a "datos fiscales" file. Step 1
 // downloads the file from the tax authority's server into the program's base folder: the program
 // fetches it itself, asking by NIF and surname (the certificate road, with no certificate of the
-// user's presented) or with the reference number; only a body read whole as the member's file of
-// the year replaces what lies there. Step 2 picks a file, checks that it belongs to the member and
+// user's presented) or with the reference number; only a body read as the member's file of the
+// year (one that lacks only its end record when the user chooses so) replaces what lies there. Step 2 picks a file, checks that it belongs to the member and
 // ends the dialog so that the import can start.
 #pragma once
 
@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <functional>
+#include <string_view>
 
 #include "data/doc/byte_target.h"
 #include "netfetch/netfetch.h"
@@ -52,6 +53,10 @@ class CObtencionDatosFiscalesDlg : public CTemplateDlg {
   fiscal::Layout layout;
 
   QString GetFilePath() const { return filePath_; }
+  // The chosen file lacks only its end record, and the user chose to take it as it stands.
+  bool WithoutEndRecordTaken() const { return withoutEndRecord_; }
+  // Whether a download is waiting for its answer within the limit.
+  bool DownloadLimitArmed() const { return limit_.isActive(); }
   int Choice() const { return choice_; }
   // Where the last download was saved (empty before one succeeded).
   QString DownloadedPath() const { return downloaded_; }
@@ -90,9 +95,10 @@ class CObtencionDatosFiscalesDlg : public CTemplateDlg {
   void DownloadTimedOut();
   // While a download runs the window says so and offers only Cancel and Help.
   void ShowDownloading(bool running);
-  // What came back instead of the member's file of the year (shown to the user), or empty when
-  // `body` is that file.
-  QString NotTheMembersFile(const QByteArray& body) const;
+  // `bytes` judged as the member's file.
+  fiscal::FiscalFile ReadAsTheMembersFile(std::string_view bytes) const;
+  // What came back instead of the member's file of the year, said to the user.
+  static QString CameBack(const fiscal::FiscalFile& file);
   // `body` written whole beside <base folder>/<NIF>.df and given that name only then.
   bool KeepDownload(const QByteArray& body);
   void ChooseFile();
@@ -103,6 +109,7 @@ class CObtencionDatosFiscalesDlg : public CTemplateDlg {
   QString filePath_;
   QString downloaded_;
   int choice_ = kNoChoice;
+  bool withoutEndRecord_ = false;
   QPointer<QObject> fetch_;
   QTimer limit_;
 };

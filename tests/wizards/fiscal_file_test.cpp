@@ -323,12 +323,14 @@ TEST(FiscalFile, RefusedFilesKeepNothingAndNameTheirMessage) {
       {"line of another type", Whole({di, std::string("3").append(rta, 1)}), ReadStatus::kDamaged, 3},
       {"truncated inside a line", whole.substr(0, whole.find(cb) + 40), ReadStatus::kDamaged, 4},
       // Cut or put together by hand: a file is whole only from its header to its end record.
-      {"cut at a line's end", whole.substr(0, whole.find(cb)), ReadStatus::kNoTrailer, 0},
-      {"cut before the end record", whole.substr(0, whole.find("999")), ReadStatus::kNoTrailer, 0},
-      {"only the header", File({"0DDFF2003"}), ReadStatus::kNoTrailer, 0},
       {"the end record cut", whole.substr(0, whole.find("999") + 2), ReadStatus::kDamaged, 5},
       {"a line after the end record", whole + File({rta}), ReadStatus::kDamaged, 6},
       {"a second end record", whole + File({"", "999"}), ReadStatus::kDamaged, 7},
+      // Another file after this one, whole or without its own end: nothing of either is taken.
+      {"a second file after the end record", whole + whole, ReadStatus::kSecondFile, 6},
+      {"a second file where the end record should be", whole.substr(0, whole.find("999")) + whole,
+       ReadStatus::kSecondFile, 5},
+      {"another taxpayer's identification", Whole({di, rta, with(di, 1, "50000000R")}), ReadStatus::kSecondFile, 4},
       {"no header", File({di, rta, cb, "999"}), ReadStatus::kNoHeader, 1},
       {"its beginning cut", whole.substr(whole.find(rta)), ReadStatus::kNoHeader, 1},
       {"a header of another kind", File({"0XXFF2003", di, "999"}), ReadStatus::kNoHeader, 1},
@@ -340,7 +342,10 @@ TEST(FiscalFile, RefusedFilesKeepNothingAndNameTheirMessage) {
       {"zero byte in a record", File({"0DDFF2003", di, with(rta, 50, std::string(1, '\0'))}), ReadStatus::kDamaged, 3},
       {"zeros in place of the file", std::string(4096, '\0'), ReadStatus::kDamaged, 1},
       {"text of another kind", File({"Querida Ana:", "te escribo para..."}), ReadStatus::kForeign, 1},
-      {"empty", "", ReadStatus::kForeign, 0},
+      {"empty", "", ReadStatus::kEmpty, 0},
+      {"blanks and line ends", " \r\n\r\n", ReadStatus::kEmpty, 0},
+      {"a web page", "\r\n  <!DOCTYPE html>\r\n<html><body>Acceso denegado</body></html>", ReadStatus::kWebPage, 0},
+      {"a web page saved by an editor", "\xEF\xBB\xBF<html></html>", ReadStatus::kWebPage, 0},
       {"another year", File({"0DDFF2002", di}), ReadStatus::kOtherYear, 1},
   };
   for (const Case& c : cases) {
@@ -363,6 +368,47 @@ TEST(FiscalFile, RefusedFilesKeepNothingAndNameTheirMessage) {
   EXPECT_TRUE(tooMany.records.empty() && tooMany.runs.empty());
   EXPECT_EQ(MessageId(ReadStatus::kDamaged), 324);
   EXPECT_EQ(MessageId(ReadStatus::kTooManyPages), 324);
+}
+
+// A member's file as either road judges it: taken whole, offered when it lacks only its end record
+// (its records kept for the user's choice), else refused with what is true of it.
+TEST(FiscalFile, AMembersFileIsTakenOfferedOrRefusedWithWhatIsTrue) {
+  const Layout& layout = ShippedLayout();
+  const std::string di = SampleLine("DI"), rta = SampleLine("RTA"), cb = SampleLine("CB");
+  const std::string whole = File({"0DDFF2003", di, rta, cb, "999"});
+  const std::string other = ReadBytes("matrimonio_hijos.df");
+  const std::string noEnd = whole.substr(0, whole.find("999"));
+  struct Case {
+    const char* what;
+    std::string bytes;
+    ReadStatus status;
+    std::size_t records;
+  } cases[] = {
+      {"whole", whole, ReadStatus::kOk, 3},
+      {"without its end record", noEnd, ReadStatus::kNoTrailer, 3},
+      {"its last line without a line end", noEnd.substr(0, noEnd.size() - 2), ReadStatus::kNoTrailer, 3},
+      {"ending after its second record", whole.substr(0, whole.find(cb)), ReadStatus::kNoTrailer, 2},
+      {"cut inside a line", whole.substr(0, whole.find(cb) + 40), ReadStatus::kDamaged, 0},
+      {"its header alone", File({"0DDFF2003"}), ReadStatus::kNoIdentification, 0},
+      {"its header and end record", File({"0DDFF2003", "999"}), ReadStatus::kNoIdentification, 0},
+      {"records without the identification", Whole({rta, cb}), ReadStatus::kNoIdentification, 0},
+      {"without its header", whole.substr(whole.find(di)), ReadStatus::kNoHeader, 0},
+      {"another NIF's", other, ReadStatus::kOtherNif, 0},
+      {"another NIF's without its end record", other.substr(0, other.rfind("999")), ReadStatus::kOtherNif, 0},
+      {"followed by another NIF's whole file", noEnd + other, ReadStatus::kSecondFile, 0},
+      {"a web page", "<html><body>Acceso denegado</body></html>", ReadStatus::kWebPage, 0},
+      {"empty", "", ReadStatus::kEmpty, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const FiscalFile f = ReadMembersFile(c.bytes, layout, "12345678Z");
+    EXPECT_EQ(f.status, c.status);
+    EXPECT_EQ(f.records.size(), c.records);
+    EXPECT_EQ(f.WithoutEndRecord(), c.status == ReadStatus::kNoTrailer);
+    EXPECT_EQ(f.otherNif, c.status == ReadStatus::kOtherNif ? "50000000R" : "");
+    if (c.records > 0) { EXPECT_EQ(f.Nif(), "12345678Z"); }
+    if (!f.ok() && !f.WithoutEndRecord()) { EXPECT_NE(MessageId(f.status), 0); }
+  }
 }
 
 TEST(FiscalFile, ProgressOfThreeLinesStopsAt99) {
@@ -428,10 +474,31 @@ TEST(FiscalFile, OpeningARefusedFileShowsItsMessageInTheInterfaceLanguage) {
     texts.insert(shown.back().second);
   }
   EXPECT_GE(texts.size(), 3u);  // Catalan and Valencian may agree
-  // A file cut at a line's end, or without its beginning, says what it lacks.
+  // A file without its beginning says what it lacks; one that ends after a whole record without its
+  // end record is asked about, once, and taken only on Yes.
   const std::string di = SampleLine("DI"), rta = SampleLine("RTA");
-  const std::pair<std::string, int> partial[] = {{File({"0DDFF2003", di, rta}), kMsgNoTrailer},
-                                                 {File({di, rta, "999"}), kMsgNoHeader}};
+  {
+    const QString cut = dir.filePath(QStringLiteral("sin_final.df"));
+    const std::string text = File({"0DDFF2003", di, rta});
+    QFile f(cut);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(text.data(), static_cast<qint64>(text.size()));
+    f.close();
+    platform::SetLanguage('g');
+    for (const int answer : {kPlainNo, kPlainYes}) {
+      shown.clear();
+      plainBoxes.plainAnswer = [answer](const PlainMessage&) { return answer; };
+      const auto read = OpenFiscalFile(cut, ShippedLayout());
+      EXPECT_EQ(read.has_value(), answer == kPlainYes);
+      if (read) { EXPECT_EQ(read->records.size(), 2u); }
+      EXPECT_EQ(shown, (std::vector<std::pair<int, QString>>{{kStrAskWithoutEndRecord, platform::LoadString(kStrAskWithoutEndRecord)}}));
+    }
+    shown.clear();
+    EXPECT_TRUE(OpenFiscalFile(cut, ShippedLayout(), nullptr, {}, true).has_value()) << "the user chose before";
+    EXPECT_TRUE(shown.empty());
+    plainBoxes.plainAnswer = nullptr;
+  }
+  const std::pair<std::string, int> partial[] = {{File({di, rta, "999"}), kMsgNoHeader}};
   for (const auto& [text, id] : partial) {
     const QString cut = dir.filePath(QStringLiteral("parte.df"));
     QFile f(cut);

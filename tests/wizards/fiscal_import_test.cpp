@@ -688,6 +688,31 @@ TEST_F(FiscalImportTest, TheEntryDialogTakesTheMembersOneAfterTheOther) {
   }
 }
 
+// A file that ends after a whole record without its end record, chosen in the download dialog: the
+// user is asked once; on No nothing is imported, on Yes its records are, as of a whole file.
+TEST_F(FiscalImportTest, AFileWithoutItsEndRecordIsImportedOnlyWhenTheUserTakesIt) {
+  std::string noEnd = ReadSample("trabajador.df");
+  noEnd.erase(noEnd.find("999\r\n"));
+  answers.file = WriteFile("sin_final.df", noEnd);
+  blocks::Text{f100::family::HolderNif.off + 9, 9}.set(f100::record(block_.data(), f100::Family), "12345678Z");
+  for (const int answer : {kPlainNo, kPlainYes}) {
+    SCOPED_TRACE(answer == kPlainYes ? "taken" : "left");
+    plainBoxes_.plainAnswer = [answer](const PlainMessage& m) {
+      return m.stringId == fiscal::kStrAskWithoutEndRecord ? answer : kPlainOk;
+    };
+    strings_.clear();
+    answers.wizardRuns = 0;
+    CDatosFiscalesDlg148 entry(env_);
+    entry.OnOK();
+    EXPECT_EQ(std::ranges::count(strings_, fiscal::kStrAskWithoutEndRecord), 1);
+    EXPECT_EQ(answers.wizardRuns, answer == kPlainYes ? 1 : 0);
+    EXPECT_EQ(applied_.size(), answer == kPlainYes ? 1u : 0u);
+    const std::vector<Row> rows = StoredRows();
+    ASSERT_EQ(rows.size(), answer == kPlainYes ? 1u : 0u);
+    if (!rows.empty()) { EXPECT_NE(rows[0].yes.find("DISTRIBUCIONES CENTRO SA"), std::string::npos); }
+  }
+}
+
 TEST_F(FiscalImportTest, CancelInAWizardEndsTheWholeImport) {
   answers.file = QX_SOURCE_DIR "/resources/examples/trabajador.df";
   std::uint8_t* family = f100::record(block_.data(), f100::Family);

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -212,12 +213,13 @@ TEST_F(DownloadDialog, OnlyTheMembersFileReplacesTheOneKept) {
     return good.left(at);
   };
   const QByteArray noTrailer = good.left(good.lastIndexOf("999\r\n"));
-  const QString cutShort = headline + platform::LoadString(99983);
+  const QString asked = platform::LoadString(99481);
   struct Case {
     const char* what;
     QByteArray body;
     QString said;  // empty: the body is kept, with no message
     bool unsized = false;
+    bool asked = false;  // lacks only its end record: kept only when the user chooses so
   } cases[] = {
       {"an access-denied page",
        "<!DOCTYPE html>\r\n<html><head><title>Acceso denegado</title></head><body>Acceso denegado</body></html>\r\n",
@@ -229,17 +231,22 @@ TEST_F(DownloadDialog, OnlyTheMembersFileReplacesTheOneKept) {
       {"another year's file", otherYear, headline + platform::LoadString(98049)},
       {"a file cut short", good.left(good.indexOf("\r\n2") + 10),
        headline + platform::LoadString(98050) + QLatin1Char(' ') + platform::LoadString(96600).arg(3)},
-      // Cut at a line's end: every line that came is good, and only the end record is missing.
-      {"its first two lines", lines(2), cutShort},
-      {"three lines of an answer without a length", lines(3), cutShort, true},
-      {"all but its end record", noTrailer, cutShort},
+      // Ended at a line's end: every line that came is whole, and only the end record is missing.
+      {"its first two lines", lines(2), QString(), false, true},
+      {"three lines of an answer without a length", lines(3), QString(), true, true},
+      {"all but its end record", noTrailer, QString(), false, true},
+      {"its header alone", lines(1), headline + platform::LoadString(99483)},
       {"all but its header", good.mid(good.indexOf("\r\n") + 2), headline + platform::LoadString(99982)},
+      {"the member's file without its end, then another NIF's", noTrailer + Sample("matrimonio_hijos.df"),
+       headline + platform::LoadString(99485)},
       {"the member's file without a length", good, QString(), true},
       {"the member's file", good, QString()},
   };
   for (const int road : {CObtencionDatosFiscalesDlg::kIdCertificate, CObtencionDatosFiscalesDlg::kIdReference}) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.what) + (road == CObtencionDatosFiscalesDlg::kIdReference ? ", by reference" : ""));
+    for (const Case& c : cases) for (const int answer : c.asked ? std::vector<int>{kPlainNo, kPlainYes} : std::vector<int>{0}) {
+      SCOPED_TRACE(std::string(c.what) + (road == CObtencionDatosFiscalesDlg::kIdReference ? ", by reference" : "") +
+                   (answer == kPlainYes ? ", kept" : answer == kPlainNo ? ", left" : ""));
+      plainBoxes.plainAnswer = [answer](const PlainMessage&) { return answer == 0 ? kPlainOk : answer; };
       {
         QFile f(kept);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -263,16 +270,59 @@ TEST_F(DownloadDialog, OnlyTheMembersFileReplacesTheOneKept) {
         QTest::keyClicks(reference, QStringLiteral("a1b2c3"));
       }
       QTest::mouseClick(d.GetDlgItem(CObtencionDatosFiscalesDlg::kIdContinue), Qt::LeftButton);
-      EXPECT_EQ(WaitForDownload(d), c.said.isEmpty());
+      const bool taken = c.said.isEmpty() && answer != kPlainNo;
+      EXPECT_EQ(WaitForDownload(d), taken);
       QFile f(kept);
       ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-      EXPECT_EQ(f.readAll(), c.said.isEmpty() ? c.body : before);
-      EXPECT_EQ(messageTexts, c.said.isEmpty() ? std::vector<QString>{} : std::vector<QString>{c.said});
-      EXPECT_EQ(ContinueText(d), platform::LoadString(c.said.isEmpty() ? 144 : 71));
+      EXPECT_EQ(f.readAll(), taken ? c.body : before);
+      EXPECT_EQ(messageTexts, c.asked                ? std::vector<QString>{asked}
+                              : c.said.isEmpty() ? std::vector<QString>{}
+                                                 : std::vector<QString>{c.said});
+      EXPECT_EQ(ContinueText(d), platform::LoadString(taken ? 144 : 71));
+      // The window says where the file went.
+      QWidget* state = d.GetDlgItem(CObtencionDatosFiscalesDlg::kIdDownloadState);
+      EXPECT_EQ(state->isVisible(), taken);
+      if (taken) { EXPECT_EQ(state->property("text").toString(), platform::LoadString(99486).arg(kept)); }
       // Nothing but the member's file is left in the folder.
       EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("12345678Z.df")});
     }
   }
+}
+
+// A new profile names no folder, and the system's download folder does not exist yet: the download
+// makes it, keeps the file there and says where.
+TEST_F(DownloadDialog, ANewProfileKeepsTheDownloadInTheFolderItMakes) {
+  QTemporaryDir home;
+  const QByteArray homeBefore = qgetenv("HOME"), configBefore = qgetenv("XDG_CONFIG_HOME");
+  qputenv("HOME", QFile::encodeName(home.path()));
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+  const QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+  ui::controls::MemoryProfileStore fresh;
+  fresh.SetString(QStringLiteral("DatosFiscales"), QStringLiteral("Servidor"), server_.Address());
+  ui::controls::SetActiveProfile(&fresh);
+  server_.body = Sample("trabajador.df");
+  TypeSurname(QStringLiteral("martinez"));
+  Click(CObtencionDatosFiscalesDlg::kIdCertificate);
+  Click(CObtencionDatosFiscalesDlg::kIdContinue);
+  const bool ok = WaitForDownload();
+  const QString saved = QDir(folder).filePath(QStringLiteral("12345678Z.df"));
+  QFile f(saved);
+  const bool opened = f.open(QIODevice::ReadOnly);
+  const QByteArray kept = f.readAll();
+  f.close();
+  qputenv("HOME", homeBefore);
+  qputenv("XDG_CONFIG_HOME", configBefore);
+  if (configBefore.isNull()) qunsetenv("XDG_CONFIG_HOME");
+  ASSERT_TRUE(folder.startsWith(home.path())) << folder.toStdString();
+  EXPECT_TRUE(ok);
+  EXPECT_TRUE(messageTexts.empty()) << (messageTexts.empty() ? std::string() : messageTexts[0].toStdString());
+  ASSERT_TRUE(opened) << saved.toStdString();
+  EXPECT_EQ(kept, server_.body);
+  EXPECT_EQ(dlg.DownloadedPath(), saved);
+  QWidget* state = dlg.GetDlgItem(CObtencionDatosFiscalesDlg::kIdDownloadState);
+  EXPECT_TRUE(state->isVisible());
+  EXPECT_EQ(state->property("text").toString(), platform::LoadString(99486).arg(QDir::toNativeSeparators(saved)));
+  EXPECT_EQ(ContinueText(), platform::LoadString(144));
 }
 
 // The member's file that cannot take its name (a folder stands there) says so, naming the folder,
@@ -354,7 +404,9 @@ TEST_F(DownloadDialog, ASilentServerIsToldAndTheFileKept) {
     EXPECT_FALSE(dlg.GetDlgItem(id)->isEnabled()) << id;
   EXPECT_TRUE(dlg.GetDlgItem(ui::IDCANCEL)->isEnabled());
   Click(CObtencionDatosFiscalesDlg::kIdContinue);  // a second press starts nothing
-  ASSERT_TRUE(qxtest::WaitUntil([&] { return finished; }));
+  // Without a limit running the wait could only end at the tests' bound, and would say nothing.
+  ASSERT_TRUE(qxtest::WaitUntil([&] { return finished; }, [&] { return !dlg.DownloadLimitArmed(); },
+                                [] { return std::string("the download waits with no limit running"); }));
   EXPECT_FALSE(result);
   EXPECT_EQ(server_.targets.size(), 1u);
   EXPECT_EQ(messageTexts, std::vector<QString>{platform::LoadString(99985)});
@@ -441,49 +493,71 @@ TEST_F(DownloadDialog, AJunkFetchingLibraryFailsTheDownloadAndNoOtherIsLoaded) {
   fs::remove_all(scratch);
 }
 
-TEST_F(DownloadDialog, StepTwoAcceptsOnlyAFileOfTheMembersNif) {
-  QFile::copy(QStringLiteral(QX_SOURCE_DIR "/resources/examples/trabajador.df"), dir_.filePath(QStringLiteral("MIO.DF")));
-  QFile::copy(QStringLiteral(QX_SOURCE_DIR "/resources/examples/trabajador.df"), dir_.filePath(QStringLiteral("mio.txt")));
-  {
-    QFile one(dir_.filePath(QStringLiteral("corto.df")));
-    one.open(QIODevice::WriteOnly);
-    one.write("0DDFF2003\r\n");
-  }
-  qxtest::ScriptedMessages messages;
-  Click(CObtencionDatosFiscalesDlg::kIdFile);
-  EXPECT_EQ(ContinueText(), platform::LoadString(144));
+// Step 2 over a table of files chosen from disk: each is judged whole, as the import reads it, and
+// told what is true of it; only another NIF's file ends the window (result 3), a refused one leaves
+// it open for another choice, and one without its end record is the user's to take.
+TEST_F(DownloadDialog, StepTwoJudgesTheChosenFileAndTellsWhatIsTrueOfIt) {
+  const QByteArray good = Sample("trabajador.df");
+  const QByteArray other = Sample("matrimonio_hijos.df");
+  const QByteArray noEnd = good.left(good.lastIndexOf("999\r\n"));
+  const auto write = [this](const char* name, const QByteArray& bytes) {
+    QFile f(dir_.filePath(QLatin1String(name)));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+    return f.fileName();
+  };
+  const QString line = QLatin1Char('\n') + platform::LoadString(96600);
+  const QString file91 = platform::LoadString(91);
   struct Case {
+    const char* what;
     QString file;
-    int stringMessage;  // 0 none
-    int result;         // 0 still open
+    int answer;       // to a question, when one is asked
+    QString said;     // the plain message shown, empty for none
+    bool wrongNif;    // WIN048, result 3
+    int result;       // 0: still open
+    bool withoutEnd;  // taken without its end record
   } cases[] = {
-      {dir_.filePath(QStringLiteral("mio.txt")), 91, 0},
-      {dir_.filePath(QStringLiteral("no_existe.df")), 91, 0},
+      {"another extension", write("mio.txt", good), 0, file91, false, 0, false},
+      {"a file that does not exist", dir_.filePath(QStringLiteral("no_existe.df")), 0, file91, false, 0, false},
+      {"empty", write("vacio.df", ""), 0, platform::LoadString(98021), false, 0, false},
+      {"a web page", write("pagina.df", "<!DOCTYPE html>\r\n<html><body>Acceso denegado</body></html>\r\n"), 0,
+       platform::LoadString(98021), false, 0, false},
+      {"its header alone", write("cabecera.df", "0DDFF2003\r\n"), 0, platform::LoadString(99482), false, 0, false},
+      {"without its header", write("sin_cabecera.df", good.mid(good.indexOf("\r\n") + 2)), 0,
+       platform::LoadString(99980), false, 0, false},
+      {"cut inside a line", write("roto.df", good.left(good.indexOf("\r\n2") + 10)), 0,
+       platform::LoadString(324) + line.arg(3), false, 0, false},
+      {"the member's file without its end, then another NIF's", write("dos.df", noEnd + other), 0,
+       platform::LoadString(99484) + line.arg(good.count("\r\n")), false, 0, false},
+      {"another NIF's", QStringLiteral(QX_SOURCE_DIR "/resources/examples/matrimonio_hijos.df"), 0, QString(), true,
+       CObtencionDatosFiscalesDlg::kOtherNif, false},
+      {"another NIF's without its end", write("otro.df", other.left(other.lastIndexOf("999\r\n"))), 0, QString(), true,
+       CObtencionDatosFiscalesDlg::kOtherNif, false},
+      {"without its end record, left", write("sin_final.df", noEnd), kPlainNo, platform::LoadString(99480), false, 0,
+       false},
+      {"without its end record, taken", dir_.filePath(QStringLiteral("sin_final.df")), kPlainYes,
+       platform::LoadString(99480), false, CObtencionDatosFiscalesDlg::kFileChosen, true},
+      {"whole, the extension in capitals", write("MIO.DF", good), 0, QString(), false,
+       CObtencionDatosFiscalesDlg::kFileChosen, false},
   };
   for (const Case& c : cases) {
-    dlg.answer = c.file;
-    stringMessages.clear();
-    Click(CObtencionDatosFiscalesDlg::kIdContinue);
-    EXPECT_EQ(stringMessages, std::vector<int>{c.stringMessage});
-    EXPECT_TRUE(dlg.isVisible());
+    SCOPED_TRACE(c.what);
+    qxtest::ScriptedMessages coded;
+    plainBoxes.plainAnswer = [&c](const PlainMessage&) { return c.answer == 0 ? kPlainOk : c.answer; };
+    messageTexts.clear();
+    ObtencionDlg d;
+    d.nif = QStringLiteral("12345678Z");
+    d.layout = ShippedLayout();
+    d.show();
+    d.answer = c.file;
+    QTest::mouseClick(d.GetDlgItem(CObtencionDatosFiscalesDlg::kIdFile), Qt::LeftButton);
+    EXPECT_EQ(ContinueText(d), platform::LoadString(144));
+    QTest::mouseClick(d.GetDlgItem(CObtencionDatosFiscalesDlg::kIdContinue), Qt::LeftButton);
+    EXPECT_EQ(messageTexts, c.said.isEmpty() ? std::vector<QString>{} : std::vector<QString>{c.said});
+    EXPECT_EQ(coded.Codes(), c.wrongNif ? std::vector<QString>{QStringLiteral("WIN048")} : std::vector<QString>{});
+    EXPECT_EQ(d.isVisible(), c.result == 0);
+    if (c.result != 0) { EXPECT_EQ(d.result(), c.result); }
+    EXPECT_EQ(d.WithoutEndRecordTaken(), c.withoutEnd);
+    if (c.result == CObtencionDatosFiscalesDlg::kFileChosen) { EXPECT_EQ(d.GetFilePath(), c.file); }
   }
-  EXPECT_TRUE(messages.shown.empty());
-  dlg.answer = dir_.filePath(QStringLiteral("MIO.DF"));  // the extension in capitals
-  Click(CObtencionDatosFiscalesDlg::kIdContinue);
-  EXPECT_FALSE(dlg.isVisible());
-  EXPECT_EQ(dlg.result(), CObtencionDatosFiscalesDlg::kFileChosen);
-  EXPECT_EQ(dlg.GetFilePath(), dlg.answer);
-
-  for (const char* other : {"matrimonio_hijos.df", "corto.df"}) {
-    ObtencionDlg again;
-    again.nif = QStringLiteral("12345678Z");
-    again.show();
-    again.answer = QString::fromLatin1(other) == QLatin1String("corto.df")
-                       ? dir_.filePath(QStringLiteral("corto.df"))
-                       : QStringLiteral(QX_SOURCE_DIR "/resources/examples/") + QLatin1String(other);
-    QTest::mouseClick(again.GetDlgItem(CObtencionDatosFiscalesDlg::kIdFile), Qt::LeftButton);
-    QTest::mouseClick(again.GetDlgItem(CObtencionDatosFiscalesDlg::kIdContinue), Qt::LeftButton);
-    EXPECT_EQ(again.result(), CObtencionDatosFiscalesDlg::kOtherNif) << other;
-  }
-  EXPECT_EQ(messages.Codes(), (std::vector<QString>{QStringLiteral("WIN048"), QStringLiteral("WIN048")}));
 }
