@@ -15,7 +15,7 @@
 
 class QMimeData;
 class QPainter;
-class QAbstractPrintDialog;
+class QPrintDialog;
 class QPrinter;
 
 namespace qx::grid {
@@ -175,7 +175,7 @@ class CRejillaCtrl : public QAbstractScrollArea {
   // Shows the print dialog and prints the whole table; false when cancelled or failed.
   bool Print();
   // The table prints whole: a print dialog for it offers no page range, selection or current page.
-  static void OfferWholeTable(QAbstractPrintDialog& dialog);
+  static void OfferWholeTable(QPrintDialog& dialog);
   // Prints onto an already set-up printer (PDF in tests); returns the number of pages printed.
   int PrintTo(QPrinter& printer);
   int GetPrintPageCount() const { return printLastPage_; }

@@ -255,10 +255,9 @@ bool CRejillaCtrl::Print() {
   return PrintTo(printer) > 0;
 }
 
-void CRejillaCtrl::OfferWholeTable(QAbstractPrintDialog& dialog) {
-  for (const auto option : {QAbstractPrintDialog::PrintPageRange, QAbstractPrintDialog::PrintSelection,
-                            QAbstractPrintDialog::PrintCurrentPage})
-    dialog.setOption(option, false);
+void CRejillaCtrl::OfferWholeTable(QPrintDialog& dialog) {
+  dialog.setOptions(dialog.options() & ~(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintSelection |
+                                          QAbstractPrintDialog::PrintCurrentPage));
   dialog.setPrintRange(QAbstractPrintDialog::AllPages);
 }
 
