@@ -24,6 +24,7 @@
 
 #include "annex/rdto_trabajo_dlg.h"
 #include "annex/resumen_declaraciones_dlg.h"
+#include "app/sections_bar.h"
 #include "blocks/family_entries.h"
 #include "blocks/form100.h"
 #include "checks/validation_helper.h"
