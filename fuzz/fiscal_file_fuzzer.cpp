@@ -41,10 +41,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     last = p;
   };
   const fiscal::FiscalFile f = fiscal::ReadFiscalFile(bytes, layout, options);
-  if (!f.ok()) {
+  // A file whole but for its end record keeps its records for the user to take or leave: they hold
+  // to what an accepted file's do.
+  if (!f.ok() && !f.WithoutEndRecord()) {
     if (!f.records.empty() || !f.runs.empty() || fiscal::MessageId(f.status) == 0) std::abort();
     return 0;
   }
+  if (f.WithoutEndRecord() && fiscal::MessageId(f.status) == 0) std::abort();
   // Every record stands in exactly one run of its own kind (a kind that comes back later in the
   // file joins its first run, so a run's records need not be contiguous).
   std::size_t covered = 0;
