@@ -1258,11 +1258,18 @@ TEST_F(Typing, AWealthTaxReturnsSigningDateIsCheckedByOneRuleOnBothPages) {
 TEST_F(Typing, AWealthTaxReturnsFirstPageShowsItsHeadingAndTheTaxpayerOnEveryRoad) {
   OpenNew(true);
   CMainFrame* frame = program->MainFrame();
-  // As wide as the screen (the page is laid out for its width), lower than the page's head.
+  // As wide as the screen (the page is laid out for its width), lower than the page's head. A
+  // window manager that ends the maximised state after the size was asked for gives the window
+  // its earlier size back: the size is asked for again until the window has it.
+  const QSize asked(frame->screen()->availableGeometry().width(), 560);
   frame->showNormal();
-  frame->resize(frame->screen()->availableGeometry().width(), 560);
-  QCoreApplication::processEvents();
-  const auto expectHead = [this](const char* road) {
+  frame->resize(asked);
+  ASSERT_TRUE(Settle([frame, asked] {
+    if (frame->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) frame->showNormal();
+    if (frame->size() != asked) frame->resize(asked);
+    return !(frame->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) && frame->size() == asked;
+  })) << "the window is " << frame->width() << " x " << frame->height();
+  const auto expectHead = [this, frame](const char* road) {
     SCOPED_TRACE(road);
     ASSERT_TRUE(Settle([this] { return Page() && Page()->GetPageCode() == 301 && Page()->Editor(); }));
     forms::CFormView* v = Page();
@@ -1276,6 +1283,9 @@ TEST_F(Typing, AWealthTaxReturnsFirstPageShowsItsHeadingAndTheTaxpayerOnEveryRoa
     };
     (void)Settle(headShown);
     const QRect view(QPoint(0, 0), v->viewport()->size());
+    SCOPED_TRACE(testing::Message() << "window " << frame->width() << " x " << frame->height() << ", view "
+                                    << view.height() << " high scrolled to " << v->ScrollPosition().y()
+                                    << ", box " << v->EditedBox() + 1 << " typed into");
     const QRect nif = v->GetBox(3)->Area().translated(-v->ScrollPosition());
     // The heading "SUJETO PASIVO" is the band 32 page units above the NIF.
     EXPECT_GE(nif.top() - qRound(32 * v->BoxScale()), 0) << "the heading is above the window";
@@ -1287,6 +1297,7 @@ TEST_F(Typing, AWealthTaxReturnsFirstPageShowsItsHeadingAndTheTaxpayerOnEveryRoa
     forms::CFormView* v = Page();
     ASSERT_NE(v, nullptr);
     ASSERT_GT(v->GetBox(0)->Area().bottom(), v->viewport()->height()) << "the window holds the whole head";
+    fprintf(stderr, "DBG frame %d x %d, viewport %d, box0 %d, nif top %d, box7 bottom %d editor %d scale %f\n", frame->width(), frame->height(), v->viewport()->height(), v->GetBox(0)->Area().bottom(), v->GetBox(3)->Area().top(), v->GetBox(6)->Area().bottom(), v->EditedBox(), v->BoxScale());
   }
   expectHead("the return opened");
   GoToPage(2);
