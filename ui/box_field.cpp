@@ -183,9 +183,10 @@ void CBoxField::FormatText() {
     run = n == std::string::npos ? std::string() : run.substr(0, n + 1);
   }
   displayText = QString::fromStdString(platform::Cp1252ToUtf8(run));
-  // The signing month, on every print of either form, in the words of the print's language.
-  if (printingLetter && ui::ShowsSigningMonth(*this)) {
-    if (auto month = ui::SigningMonthIn(ui::LookupConnection(), run, printingLetter))
+  // The signing month, on every box and print of either form, in the words of the screen's or the
+  // print's language, whichever language it was typed in.
+  if (ui::ShowsSigningMonth(*this)) {
+    if (auto month = ui::SigningMonthIn(ui::LookupConnection(), run, printingLetter ? printingLetter : platform::Language()))
       displayText = QString::fromStdString(*month);
     return;
   }

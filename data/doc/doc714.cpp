@@ -113,8 +113,9 @@ std::string C714Doc::ComposeDeclarantName() {
   if (per::Surname1.raw(p)[0] != 0) name += ' ';
   name += Stripped(per::Surname2.raw(p));
   name = TrimBlanks(name);
-  if (name.find(',') == std::string::npos) name += ", ";
-  name += Stripped(per::GivenName.raw(p));
+  // Surnames typed with their comma already (the name box of page 1 takes "SURNAMES, NAME").
+  if (name.find(',') == std::string::npos) name = HeaderName(name, Stripped(per::GivenName.raw(p)));
+  else name += Stripped(per::GivenName.raw(p));
   SetDeclarantName(name);
   return std::string(declarantName_.data(), 48);
 }

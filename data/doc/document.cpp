@@ -41,6 +41,12 @@ std::string TrimBlanks(std::string_view s) {
   return e == std::string_view::npos ? std::string() : std::string(s.substr(0, e + 1));
 }
 
+std::string HeaderName(std::string_view surnames, std::string_view given) {
+  const std::string s = TrimBlanks(surnames), g = TrimBlanks(given);
+  if (s.empty() && g.empty()) return {};
+  return s + ", " + g;
+}
+
 bool ReadPageDefinition(const PageTables& tables, int pageCode, PageDefinition& out) {
   if (!tables.local) return false;
   char code[16];

@@ -109,6 +109,9 @@ std::string BarcodeAmountDigits(double amount);
 void KeepBarcode(std::array<char, 80>& area, std::string_view data);
 // Without trailing blanks.
 std::string TrimBlanks(std::string_view s);
+// A holder's name as the page headers show it: "SURNAMES, NAME"; nothing at all while neither the
+// surnames nor the name are given, not a lone comma.
+std::string HeaderName(std::string_view surnames, std::string_view given);
 
 // Where a document's printed references get their time and their prefix.
 struct ReferenceSettings {

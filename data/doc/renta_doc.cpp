@@ -475,8 +475,7 @@ std::string CRentaDoc::HolderName(std::string_view given, std::string_view s1, s
   std::string name = TrimBlanks(s1);
   if (surname1Present) name += ' ';
   name += TrimBlanks(s2);
-  name = TrimBlanks(name);
-  name += ", " + TrimBlanks(given);
+  name = HeaderName(name, given);
   name.resize(48, ' ');
   return name;
 }

@@ -423,7 +423,7 @@ TEST_F(WiringTest, TheSigningMonthIsKeptAndFiledAsTheTaxOfficeReadsItInEveryLang
     const char* held;
     const char* taxOffice;
     const char* catalan;
-  } olds[] = {{"MARÇ", "MARZO", "MARÇ"},       {"MARC", "MARZO", "MARC"},          {"XANEIRO", "ENERO", "GENER"},
+  } olds[] = {{"MARÇ", "MARZO", "MARÇ"},       {"MARC", "MARZO", "MARÇ"},          {"XANEIRO", "ENERO", "GENER"},
               {"SETIEMBRE", "SEPTIEMBRE", "SETEMBRE"}, {"XUÑO", "JUNIO", "JUNY"}, {"agosto", "AGOSTO", "AGOST"}};
   for (const Old& o : olds) {
     SCOPED_TRACE(o.held);
@@ -459,6 +459,89 @@ TEST_F(WiringTest, TheSigningMonthIsKeptAndFiledAsTheTaxOfficeReadsItInEveryLang
     sameButLanguage(filed100, FilingFileBuilt(doc::kDeclarant), l.letter, "internet");
   }
   ASSERT_TRUE(speak(ID_LANG_E, 'e', 201));
+}
+
+// The signing month reads in the language of the screen on every page of either form that shows
+// it, whichever language it was typed or chosen in (the pages only printed show it in the print's:
+// EveryPrintShowsTheSigningMonthInItsOwnLanguage).
+TEST_F(WiringTest, TheSigningMonthIsShownInTheScreensLanguageOnEveryPage) {
+  const auto speak = [&](int command, char letter, int page) {
+    Trigger(command);
+    return Settle([&] { return program->InterfaceLanguage() == letter && Page() && Page()->GetPageCode() == page; });
+  };
+  struct Shown {
+    int command;
+    char letter;
+    const char* month;
+  } const june[] = {{ID_LANG_E, 'e', "JUNIO"}, {ID_LANG_C, 'c', "JUNY"}, {ID_LANG_G, 'g', "XUÑO"}, {ID_LANG_V, 'v', "JUNY"}};
+  struct MonthBox {
+    int page, code, position;
+  };
+  const auto walk = [&](std::initializer_list<MonthBox> boxes) {
+    for (const Shown& l : june)
+      for (const MonthBox& b : boxes) {
+        SCOPED_TRACE(testing::Message() << "interface " << l.letter << ", page " << b.page << " box " << b.position);
+        ASSERT_TRUE(Run({ShowPage(b.page, b.code)}));
+        ASSERT_TRUE(speak(l.command, l.letter, b.code));
+        CBoxField* box = Page()->GetBox(b.position - 1);
+        box->UpdateText();
+        EXPECT_EQ(box->displayText.trimmed().toStdString(), l.month);
+      }
+  };
+  // Form 100: typed in Catalan on page 1.
+  ASSERT_TRUE(Run({NewIncomeTax(kIncome), ShowPage(1, 201)}));
+  ASSERT_TRUE(speak(ID_LANG_C, 'c', 201));
+  namespace O = forms::boxes::ORD001;
+  for (const auto& [box, keys] : {std::pair{O::DDDECLARP, "15\t"}, std::pair{O::MMDECLARP, "JUNY\t"}, std::pair{O::AADECLARP, "2004\t"}}) {
+    ASSERT_TRUE(ClickBox(box));
+    EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromUtf8(keys)));
+  }
+  walk({{17, 217, forms::boxes::ORD017::MES}, {1, 201, O::MMDECLARP}});
+  ASSERT_TRUE(speak(ID_LANG_E, 'e', 201));
+  program->ExitInstance(0);
+  assembly.reset();
+  program.reset();
+  IndexDlg::ResetLocalCopiesLoaded();
+
+  // Form 714: chosen by its name in Gallego on page 1.
+  namespace P = forms::boxes::PAT001;
+  ASSERT_TRUE(Run({NewWealthTax(kWealth), ShowPage(1, 301)}));
+  ASSERT_TRUE(speak(ID_LANG_G, 'g', 301));
+  for (const auto& [box, keys] : {std::pair{P::DIADECL, "15\t"}, std::pair{P::MESDECL, "XUÑO\t"}, std::pair{P::ANODECL, "2004\t"}}) {
+    ASSERT_TRUE(ClickBox(box));
+    EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromUtf8(keys)));
+  }
+  walk({{11, 311, forms::boxes::PAT011::MES}, {1, 301, P::MESDECL}});
+  ASSERT_TRUE(speak(ID_LANG_E, 'e', 301));
+}
+
+// A declaration whose holder has no name yet heads its pages with nothing, not a lone comma, on
+// both forms.
+TEST_F(WiringTest, APageHeadShowsNoNameBeforeOneIsGiven) {
+  struct Head {
+    int page, code, position;
+  };
+  const auto walk = [&](std::initializer_list<Head> heads) {
+    for (const Head& h : heads) {
+      SCOPED_TRACE(testing::Message() << "page " << h.code);
+      ASSERT_TRUE(Run({ShowPage(h.page, h.code)}));
+      CBoxField* name = Page()->GetBox(h.position - 1);
+      name->UpdateText();
+      EXPECT_EQ(name->displayText.trimmed().toStdString(), "");
+    }
+  };
+  CreateIncome("SIN NOMBRE");
+  Launch();
+  ASSERT_NE(Page(), nullptr);
+  walk({{2, 202, 2}, {5, 205, 3}, {16, 216, 2}});
+  program->ExitInstance(0);
+  assembly.reset();
+  program.reset();
+  IndexDlg::ResetLocalCopiesLoaded();
+  script.push_back(Create("SIN NOMBRE 714", true));
+  Launch();
+  ASSERT_NE(Page(), nullptr);
+  walk({{2, 302, 2}, {10, 310, 2}});
 }
 
 // The status bar names the member shown in the language the user chose from Ver > Idioma, for

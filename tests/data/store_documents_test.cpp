@@ -571,7 +571,7 @@ TEST_F(DocumentTest, FamilyDataCarryHolderNamesAndTheHeaderIsBlankPadded) {
       {1, "12345678Z" + pad(ana) + "87654321X" + pad(luis)},
       {3, "87654321X" + pad(luis) + "12345678Z" + pad(ana)},
       {4, "11111111H" + pad("SANZ PEREZ, EVA") + std::string(57, '\0')},
-      {5, std::string(9, ' ') + pad(", ") + std::string(57, '\0')},  // nothing filled: blanks
+      {5, std::string(9, ' ') + pad("") + std::string(57, '\0')},  // nothing filled: blanks, no lone comma
   };
   for (const Case& c : cases) {
     d.ShowMember(c.member);
