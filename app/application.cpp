@@ -35,6 +35,7 @@
 #include "platform/strings.h"
 #include "ui/controls/calculator_dlg.h"
 #include "ui/session.h"
+#include "ui/remote_printing.h"
 
 namespace app {
 
@@ -308,6 +309,7 @@ CRentaApp::Start CRentaApp::InitInstance() {
   // 5. Settings read before anything is shown: the single-copy check has just read them.
   const settings::ProfileValues& v = profile_->values;
   remote_ = v.remota;
+  ui::SetRemotePrinting(remote_ != 0);
   accessibility_ = v.accesibilidad;
   printingLetter_ = v.idiomaI.empty() ? 'e' : v.idiomaI[0];
   zoom_ = QString::fromStdString(v.zoom);

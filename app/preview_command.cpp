@@ -33,7 +33,6 @@ bool CDeclarationDocument::OpenPrintPreview() {
   frame->setWindowIcon(services_.shell.FrameIcon());
   forms::CPrevista::Options options;
   options.kind = kindByte_;
-  options.specialMode = services_.shell.RemoteMode();
   options.runModal = services_.runModal;
   // The trial copy prints where the declaration's prints go, named for it.
   options.fileName = OwnFileName(doc_->Key(), kindByte_ == store::kKindForm714 ? 714 : 100);

@@ -43,6 +43,7 @@
 #include "platform/seal.h"
 #include "platform/strings.h"
 #include "ui/grid/rejilla_ctrl.h"
+#include "ui/remote_printing.h"
 
 namespace app {
 
@@ -320,6 +321,7 @@ forms::PrinterChoice CPrintCommand::PrinterChoiceOf(PrintRun& run) {
   choice.remote = run.services.shell.RemoteMode();
   choice.choose = [&run]() -> QString {
     QPrintDialog setup(&*run.printer, CProgramMessages::Parent());
+    ui::LockForRemotePrinting(setup);
     forms::OfferPrintFile(setup, run.printer->docName());
     if (run.services.runModal(setup) != QDialog::Accepted) return {};
     run.printerChosen = true;
@@ -371,10 +373,10 @@ bool CPrintCommand::ChoosePrinter(PrintRun& run) {
   if (run.form100) {
     dialog = std::make_unique<QPrintDialog>(&*run.printer, CProgramMessages::Parent());
   } else {
-    dialog714 = new forms::CPrint714Dlg(&*run.printer, run.internet, run.services.shell.RemoteMode(),
-                                        CProgramMessages::Parent());
+    dialog714 = new forms::CPrint714Dlg(&*run.printer, run.internet, CProgramMessages::Parent());
     dialog.reset(dialog714);
   }
+  ui::LockForRemotePrinting(*dialog);
   forms::OfferPrintFile(*dialog, run.printer->docName());
   if (run.services.runModal(*dialog) != QDialog::Accepted) return false;
   if (dialog714) run.copiesMode = dialog714->Copies();
@@ -514,6 +516,7 @@ void PrintFindingsList(const std::optional<forms::PrinterSetup>& kept, CProgramM
   printer.setFullPage(false);
   QPrintDialog setup(&printer, parent);
   qx::grid::CRejillaCtrl::OfferWholeTable(setup);
+  ui::LockForRemotePrinting(setup);
   forms::OfferPrintFile(setup, fileName);
   if ((runModal ? runModal(setup) : setup.exec()) != QDialog::Accepted) return;
   forms::PdfOutput pdf(printer);
@@ -531,6 +534,7 @@ bool ChooseDefaultPrinter(std::optional<forms::PrinterSetup>& kept, CProgramMess
   QPrinter printer(QPrinter::HighResolution);
   PrepareDefaultPrinter(printer, kept);
   QPrintDialog setup(&printer, parent);
+  ui::LockForRemotePrinting(setup);
   if ((runModal ? runModal(setup) : setup.exec()) != QDialog::Accepted) return false;
   const forms::PrinterSetup chosen = forms::SetupOfPrinter(printer);
   // The same rule as a print's own set-up: one the marks cannot be read from is refused and said.

@@ -19,6 +19,7 @@
 #include "platform/strings.h"
 #include "ui/messages.h"
 #include "ui/session.h"
+#include "ui/remote_printing.h"
 
 namespace {
 
@@ -194,6 +195,7 @@ bool Dlg::OnImprimir() {
   QPrintDialog dialog(&printer, this);
   dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
   dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+  ui::LockForRemotePrinting(dialog);
   if ((runModal ? runModal(dialog) : dialog.exec()) != QDialog::Accepted) return false;
   return Print(printer);
 }

@@ -13,6 +13,7 @@
 #include "platform/icons.h"
 #include "platform/strings.h"
 #include "ui/owner_draw_button.h"
+#include "ui/remote_printing.h"
 
 namespace forms {
 
@@ -37,7 +38,7 @@ CPrint714Dlg::Range CPrint714Dlg::RangeAfterOk(bool rangeChosen, int from, int t
   return {from, to};
 }
 
-CPrint714Dlg::CPrint714Dlg(QPrinter* printer, bool hideExtraCopy, bool specialMode, QWidget* parent)
+CPrint714Dlg::CPrint714Dlg(QPrinter* printer, bool hideExtraCopy, QWidget* parent)
     : QPrintDialog(printer, parent), hideExtraCopy_(hideExtraCopy) {
   setWindowTitle(platform::LoadString(kStrTitle));
   setOption(QAbstractPrintDialog::PrintSelection, false);
@@ -81,8 +82,8 @@ CPrint714Dlg::CPrint714Dlg(QPrinter* printer, bool hideExtraCopy, bool specialMo
     install_->setIcon(platform::ProgramIcon(platform::kIconPrint));
     install_->setIconSize(QSize(kIconSize / 2, kIconSize / 2));
     install_->setText(platform::LoadString(kStrInstall));
-    if (specialMode) install_->setEnabled(false);
   }
+  ui::LockForRemotePrinting(*this);
 }
 
 bool CPrint714Dlg::ExtraCopy() const { return CopiesMode(!hideExtraCopy_, extraCopy_->isChecked()) == 2; }

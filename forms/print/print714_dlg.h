@@ -25,9 +25,9 @@ class CPrint714Dlg : public QPrintDialog {
   // below From gives 1 to 14), else 1 to 14.
   static Range RangeAfterOk(bool rangeChosen, int from, int to);
 
-  // `hideExtraCopy`: the internet copy, which has no extra copy; `specialMode`: remote
-  // installations, where the printer's set-up cannot be changed.
-  CPrint714Dlg(QPrinter* printer, bool hideExtraCopy, bool specialMode, QWidget* parent = nullptr);
+  // `hideExtraCopy`: the internet copy, which has no extra copy. In remote mode the printer's
+  // set-up cannot be changed (ui::LockForRemotePrinting).
+  CPrint714Dlg(QPrinter* printer, bool hideExtraCopy, QWidget* parent = nullptr);
 
   bool ExtraCopy() const;
   void SetExtraCopy(bool on);

@@ -16,6 +16,7 @@
 #include "platform/icons.h"
 #include "platform/strings.h"
 #include "ui/mapped_bitmap_button.h"
+#include "ui/remote_printing.h"
 
 namespace forms {
 
@@ -186,13 +187,7 @@ bool CPrevista::OnFilePrintPreview() {
   return true;
 }
 
-void CPrevista::PrepareTrialPrinting(QPrintDialog& dialog) const {
-  if (!options_.specialMode) return;
-  // Remote installations: no printer properties, no copies, no file.
-  dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-  for (const char* name : {"properties", "copies"})
-    if (QWidget* w = dialog.findChild<QWidget*>(QLatin1String(name))) w->setEnabled(false);
-}
+void CPrevista::PrepareTrialPrinting(QPrintDialog& dialog) const { ui::LockForRemotePrinting(dialog); }
 
 bool CPrevista::PrintTrialCopy() {
   QPrinter printer(QPrinter::HighResolution);

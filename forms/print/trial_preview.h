@@ -69,7 +69,6 @@ class CPrevista : public QWidget {
  public:
   struct Options {
     int kind = 2;                // 2 form 100, 3 form 714
-    bool specialMode = false;    // remote installations: no printer properties, copies or file
     std::function<int(QDialog&)> runModal;  // exec by default
     QString fileName;            // the print's name, offered as its PDF file
     std::function<void(QPrinter&)> setUp;  // the set-up the declaration's prints keep

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -39,6 +40,8 @@
 #include "forms/print/trial_preview.h"
 #include "forms/view/printer_setup.h"
 #include "platform/strings.h"
+#include "ui/avisos_errores_dlg.h"
+#include "ui/edit_host.h"
 #include "ui/grid/rejilla_ctrl.h"
 #include "ui/lista_edit.h"
 #include "ui/mapped_bitmap_button.h"
@@ -643,6 +646,91 @@ TEST_F(WiringTest, ThePreviewOfAnIncomeDeclarationFollowsTheMemberShown) {
   Trigger(ID_FILE_PRINT_PREVIEW);
   ASSERT_NE(Current()->Preview(), nullptr);
   EXPECT_GE(Current()->Preview()->PreviewView()->PageCount(), 17);
+}
+
+// In remote mode every print dialog leaves the printer's properties, the copies and printing to a
+// file as the installation set them up, on every road: the print of either form, the trial copy of
+// either, the findings list's (the same for both forms). Out of remote mode the same dialogs offer
+// them. Each dialog is cancelled.
+TEST_F(WiringTest, EveryPrintDialogLeavesThePrintersSetUpAloneInRemoteMode) {
+  struct Seen {
+    std::string road;
+    bool properties, copies, file;
+  };
+  std::vector<Seen> seen;
+  const auto look = [&seen](const std::string& road) {
+    return [&seen, road](QDialog& d) -> int {
+      auto* dialog = dynamic_cast<QPrintDialog*>(&d);
+      if (!dialog) {
+        ADD_FAILURE() << road << ": the print dialog was awaited, not " << d.metaObject()->className();
+        return static_cast<int>(QDialog::Rejected);
+      }
+      const auto offered = [dialog](const char* name) {
+        auto* w = dialog->findChild<QWidget*>(QLatin1String(name));
+        return w && w->isEnabled();
+      };
+      seen.push_back({road, offered("properties"), offered("copies"), dialog->testOption(QAbstractPrintDialog::PrintToFile)});
+      return static_cast<int>(QDialog::Rejected);
+    };
+  };
+  const auto printFindings = [&](const std::string& road) {
+    script.push_back([&, road](QDialog& d) -> int {
+      auto* findings = dynamic_cast<checks::CAvisosErroresDlg*>(&d);
+      if (!findings) {
+        ADD_FAILURE() << "the findings window was awaited, not " << d.metaObject()->className();
+        return static_cast<int>(QDialog::Rejected);
+      }
+      findings->show();
+      script.push_back(look(road));
+      if (auto* list = qobject_cast<QAbstractButton*>(ui::FindControl(findings, checks::CAvisosErroresDlg::kIdPrintList)))
+        list->click();
+      findings->hide();
+      return static_cast<int>(checks::kAvisosClosed);
+    });
+    Trigger(ID_ERRORS);
+  };
+  const auto trialCopy = [&](const std::string& road) {
+    Trigger(ID_FILE_PRINT_PREVIEW);
+    forms::CPrevista* preview = Current()->Preview();
+    ASSERT_NE(preview, nullptr);
+    script.push_back(look(road));
+    preview->PreviewView()->Button(forms::CMyPreviewView::kPrint)->click();
+    preview->PreviewView()->CloseButton()->click();
+    QApplication::processEvents();
+  };
+  for (const bool remote : {true, false}) {
+    SCOPED_TRACE(remote ? "remote mode" : "not remote");
+    seen.clear();
+    WriteProfile(remote ? "[Remota]\nRemota=1\n" : "[Remota]\nRemota=0\n");
+    ASSERT_TRUE(Run({NewIncomeTax(remote ? "REMOTA 100" : "LOCAL 100")}));
+    script.push_back(apptest::AfterPrintQuestions(script, look("form 100's print")));
+    Trigger(ID_FILE_PRINT);
+    script.clear();
+    ASSERT_NO_FATAL_FAILURE(trialCopy("form 100's trial copy"));
+    printFindings("form 100's findings list");
+    program->ExitInstance(0);
+    assembly.reset();
+    program.reset();
+    IndexDlg::ResetLocalCopiesLoaded();
+    ASSERT_TRUE(Run({NewWealthTax(remote ? "REMOTA 714" : "LOCAL 714")}));
+    script.push_back(apptest::AfterPrintQuestions(script, look("form 714's print")));
+    Trigger(ID_FILE_PRINT);
+    script.clear();
+    ASSERT_NO_FATAL_FAILURE(trialCopy("form 714's trial copy"));
+    program->ExitInstance(0);
+    assembly.reset();
+    program.reset();
+    IndexDlg::ResetLocalCopiesLoaded();
+    std::string roads;
+    for (const Seen& s : seen) roads += s.road + "; ";
+    ASSERT_EQ(seen.size(), 5u) << roads;
+    for (const Seen& s : seen) {
+      SCOPED_TRACE(s.road);
+      EXPECT_EQ(s.properties, !remote) << "the printer's properties";
+      EXPECT_EQ(s.copies, !remote) << "the copies";
+      EXPECT_EQ(s.file, !remote) << "printing to a file";
+    }
+  }
 }
 
 }  // namespace

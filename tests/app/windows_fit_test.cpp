@@ -313,7 +313,7 @@ TEST_P(WindowsFit, TheToolWindows) {
     // The printer dialogs: form 100's the toolkit's own, form 714's with the taxpayer's copy.
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog print100(&printer);
-    forms::CPrint714Dlg print714(&printer, false, false);
+    forms::CPrint714Dlg print714(&printer, false);
     for (auto [dialog, name] : {std::pair<QPrintDialog*, std::string>{&print100, "print_100"}, {&print714, "print_714"}}) {
       Check(*dialog, name);
       // Its options, shown.

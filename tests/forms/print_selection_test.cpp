@@ -174,7 +174,7 @@ TEST(PrintSelection, HelpOpensThePrintingTopic) {
     dlg->hide();
   }
   QPrinter printer;
-  forms::CPrint714Dlg print(&printer, false, false);
+  forms::CPrint714Dlg print(&printer, false);
   print.findChild<QPushButton*>(QStringLiteral("1038"))->click();
   platform::SetHelpHook(nullptr);
   EXPECT_EQ(shown, (std::vector<int>{forms::kPrintHelpTopic, forms::kPrintHelpTopic, forms::kPrintHelpTopic}));

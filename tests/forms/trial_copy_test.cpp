@@ -24,6 +24,7 @@
 #include "platform/icons.h"
 #include "support/text_recorder.h"
 #include "ui/mapped_bitmap_button.h"
+#include "ui/remote_printing.h"
 
 namespace formstest {
 namespace {
@@ -151,7 +152,7 @@ TEST_F(TrialCopy, TheTrialSheetShowsTheWatermarkAndTheTrialLabelOnly) {
 // the pages and zoom they move to.
 TEST_F(TrialCopy, ThePreviewToolbarFollowsThePagesAndTheZoom) {
   Open(3, 301);
-  forms::CPrevista prevista(*host, {3, false, {}, {}, {}});
+  forms::CPrevista prevista(*host, {3, {}, {}, {}});
   prevista.resize(1000, 760);
   ASSERT_TRUE(prevista.OnFilePrintPreview());
   CMyPreviewView& v = *prevista.PreviewView();
@@ -207,7 +208,12 @@ TEST_F(TrialCopy, ThePreviewPrintsTheTrialCopyAndCloses) {
   Open(3, 301);
   const std::string pdf = folder.File("prueba.pdf");
   int dialogs = 0;
-  forms::CPrevista prevista(*host, {3, true, [&](QDialog& d) {
+  // A remote installation's.
+  struct RemoteInstallation {
+    RemoteInstallation() { ui::SetRemotePrinting(true); }
+    ~RemoteInstallation() { ui::SetRemotePrinting(false); }
+  } const remote;
+  forms::CPrevista prevista(*host, {3, [&](QDialog& d) {
                                       ++dialogs;
                                       auto& print = dynamic_cast<QPrintDialog&>(d);
                                       EXPECT_FALSE(print.testOption(QAbstractPrintDialog::PrintToFile))
@@ -256,7 +262,9 @@ TEST_F(TrialCopy, ThePrintDialogOfFormWealthTaxOffersTheExtraCopy) {
   };
   for (const Case& c : cases) {
     QPrinter printer;
-    forms::CPrint714Dlg dlg(&printer, c.hide, c.special);
+    ui::SetRemotePrinting(c.special);
+    forms::CPrint714Dlg dlg(&printer, c.hide);
+    ui::SetRemotePrinting(false);
     dlg.SetExtraCopy(c.tick);
     EXPECT_EQ(dlg.Copies(), c.copies);
     EXPECT_EQ(!dlg.ExtraCopyBox()->isHidden(), c.extraShown);
@@ -270,14 +278,14 @@ TEST_F(TrialCopy, ThePrintDialogOfFormWealthTaxOffersTheExtraCopy) {
   QPrinter printer;
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(QString::fromStdString(folder.File("x.pdf")));
-  forms::CPrint714Dlg dlg(&printer, false, false);
+  forms::CPrint714Dlg dlg(&printer, false);
   printer.setFromTo(3, 4);
   printer.setPrintRange(QPrinter::AllPages);
   dlg.accept();
   EXPECT_EQ(printer.fromPage(), 1);
   EXPECT_EQ(printer.toPage(), 14);
   if (const QByteArray dir = qgetenv("QX_RENDER_DIR"); !dir.isEmpty()) {
-    forms::CPrint714Dlg shown(&printer, false, false);
+    forms::CPrint714Dlg shown(&printer, false);
     shown.SetExtraCopy(true);
     shown.show();
     QApplication::processEvents();

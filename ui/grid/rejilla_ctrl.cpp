@@ -14,10 +14,6 @@
 
 namespace qx::grid {
 
-bool CRejillaCtrl::remotePrintMode_ = false;
-
-void CRejillaCtrl::SetRemotePrintMode(bool on) { remotePrintMode_ = on; }
-
 CRejillaCtrl::CRejillaCtrl(QWidget* parent, int rows, int cols, int fixedRows, int fixedCols)
     : QAbstractScrollArea(parent) {
   setFocusPolicy(Qt::StrongFocus);

@@ -137,8 +137,6 @@ class CRejillaCtrl : public QAbstractScrollArea {
   // The grid's own font for cells; point sizes become pixel sizes so that printing scales them.
   void SetGridFont(const QFont& font);
   QFont GetGridFont() const { return gridFont_; }
-  // The application's remote mode restricts the print dialog; the main frame sets it at start.
-  static void SetRemotePrintMode(bool on);
 
   // ---- geometry (client pixels of the viewport)
   GridCellId GetFirstScrolledCell() const;
@@ -327,7 +325,6 @@ class CRejillaCtrl : public QAbstractScrollArea {
   int pageBodyHeight_ = 0;
   int printLastPage_ = 0, printCurrentPage_ = 0;
   bool printing_ = false;
-  static bool remotePrintMode_;
 
   friend class CGridCellEditor;
 };

@@ -2,6 +2,7 @@
 #include "ui/grid/rejilla_ctrl.h"
 #include "platform/strings.h"
 #include "ui/pixel_rule.h"
+#include "ui/remote_printing.h"
 
 #include <QDateTime>
 #include <QGuiApplication>
@@ -245,12 +246,9 @@ void CRejillaCtrl::InvalidateCell(int row, int col) {
 bool CRejillaCtrl::Print() {
   QPrinter printer(QPrinter::HighResolution);
   QPrintDialog dlg(&printer, this);
-  QAbstractPrintDialog::PrintDialogOptions opts = QAbstractPrintDialog::PrintCollateCopies |
-                                                  QAbstractPrintDialog::PrintShowPageSize;
-  // In remote mode the user may not change the printer's properties or the copies.
-  if (remotePrintMode_) opts = {};
-  dlg.setOptions(opts);
+  dlg.setOptions(QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
   OfferWholeTable(dlg);
+  ui::LockForRemotePrinting(dlg);
   if (dlg.exec() != QDialog::Accepted) return false;
   return PrintTo(printer) > 0;
 }
