@@ -24,6 +24,7 @@
 #include "app/main_frame.h"
 #include "app/program_assembly.h"
 #include "blocks/form714.h"
+#include "data/store/store.h"
 #include "forms/filing/filing_dialogs.h"
 #include "forms/page_positions.h"
 #include "forms/print/member_selection_dlg.h"
