@@ -39,9 +39,9 @@ struct PopupDef {
 const std::vector<PopupDef>& MenuDefs() {
   static const std::vector<PopupDef> defs = {
       {kStrMenuFile, {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_CLOSE, 0, ID_FILE_SAVE, ID_FILE_SAVE_AS, 0, ID_IMPORT,
-                      ID_EXPORT, ID_IMPORT_LAST_YEAR, 0, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP, 0,
+                      ID_EXPORT, ID_IMPORT_LAST_YEAR, 0, ID_FILE_PRINT_PREVIEW, ID_FILE_SEND, ID_FILE_PRINT_SETUP, 0,
                       ID_INTRODUCTION, 0, ID_APP_EXIT}},
-      {kStrMenuTools, {ID_ERRORS, ID_REORGANIZE}},
+      {kStrMenuTools, {ID_ERRORS, ID_PERSONAL_DATA, ID_RESULTS_SUMMARY, ID_REORGANIZE}},
       {kStrMenuView, {ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, ID_SECTIONS_BAR, ID_FISCAL_DATA, ID_GO_TO_PAGE, 0, ID_MEMBER_FAMILY,
                       ID_MEMBER_DECLARANT, ID_MEMBER_SPOUSE, ID_MEMBER_CHILD1, ID_MEMBER_CHILD2, 0, -1, 0,
                       ID_ACCESSIBILITY}},
@@ -92,8 +92,17 @@ const std::map<int, std::vector<QKeySequence>>& Accelerators() {
 // Items of the declaration menus in the popups above: their own menu entries, apart from the
 // toolbar's buttons of the same commands, shown only while a declaration is open.
 bool IsDocumentItem(int id) {
-  return id == ID_FILE_CLOSE || id == ID_FILE_SAVE || id == ID_FILE_SAVE_AS || id == ID_ERRORS;
+  switch (id) {
+    case ID_FILE_CLOSE: case ID_FILE_SAVE: case ID_FILE_SAVE_AS: case ID_ERRORS: case ID_FILE_SEND:
+    case ID_PERSONAL_DATA: case ID_RESULTS_SUMMARY:
+      return true;
+    default:
+      return false;
+  }
 }
+
+// Items of the income-tax declaration's menu only.
+bool IsForm100Item(int id) { return id == ID_PERSONAL_DATA || id == ID_RESULTS_SUMMARY; }
 
 constexpr int kLanguageCommands[4] = {ID_LANG_E, ID_LANG_C, ID_LANG_G, ID_LANG_V};
 constexpr char kLanguageLetters[4] = {'e', 'c', 'g', 'v'};
@@ -415,11 +424,14 @@ bool CMainFrame::CommandEnabled(int id) const {
 
 void CMainFrame::UpdateCommandStates() {
   const bool docOpen = app_.GetCurrentDocument() != nullptr;
+  const bool form100 = docOpen && app_.GetCurrentDocument()->KindByte() == 2;
   for (auto& [id, action] : actions_) action->setEnabled(CommandEnabled(id));
   for (auto& [id, item] : documentItems_) {
     item->setEnabled(CommandEnabled(id));
-    item->setVisible(docOpen);
+    item->setVisible(IsForm100Item(id) ? form100 : docOpen);
   }
+  // Menu 118's own: the declaration menus do not offer it.
+  actions_[ID_REORGANIZE]->setVisible(!docOpen);
   actions_[ID_SECTIONS_BAR]->setChecked(docOpen && bar_ && !bar_->isHidden());
   actions_[ID_VIEW_TOOLBAR]->setChecked(toolbar_ && !toolbar_->isHidden());
   actions_[ID_VIEW_STATUS_BAR]->setChecked(!statusBar()->isHidden());
@@ -428,12 +440,12 @@ void CMainFrame::UpdateCommandStates() {
   for (int id = ID_MEMBER_FAMILY; id <= ID_MEMBER_CHILD2; ++id) {
     auto c = checks_.find(id);
     actions_[id]->setChecked(c != checks_.end() && c->second());
-    actions_[id]->setVisible(docOpen && app_.GetCurrentDocument()->KindByte() == 2);
+    actions_[id]->setVisible(form100);
   }
   // The declaration menus' own items.
   actions_[ID_SECTIONS_BAR]->setVisible(docOpen);
   actions_[ID_GO_TO_PAGE]->setVisible(docOpen);
-  actions_[ID_FISCAL_DATA]->setVisible(docOpen && app_.GetCurrentDocument()->KindByte() == 2);
+  actions_[ID_FISCAL_DATA]->setVisible(form100);
 }
 
 void CMainFrame::ReloadMenus() {
@@ -487,6 +499,13 @@ void CMainFrame::UpdateIndicators() {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  // On a page the menus' accelerators come before what a box would make of the key (Ctrl+A opens,
+  // it does not select the box's text): left unclaimed, the key goes to the command.
+  if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
+      mdi_->isAncestorOf(static_cast<QWidget*>(watched)) && PageKeyIsCommand(*static_cast<QKeyEvent*>(event))) {
+    event->ignore();
+    return true;
+  }
   if (event->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(event);
     if (!k->isAutoRepeat()) {
@@ -499,6 +518,18 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+bool CMainFrame::PageKeyIsCommand(const QKeyEvent& key) const {
+  const QKeySequence pressed(key.keyCombination());
+  for (const auto& [id, keys] : Accelerators()) {
+    // The edit keys stay the box's: it answers them as the commands do, on its own text.
+    if (id == ID_EDIT_COPY || id == ID_EDIT_CUT || id == ID_EDIT_PASTE || id == ID_EDIT_UNDO) continue;
+    if (std::find(keys.begin(), keys.end(), pressed) == keys.end()) continue;
+    const QAction* a = Action(id);
+    return a && a->isEnabled() && a->isVisible();
+  }
+  return false;
 }
 
 void CMainFrame::HideSectionsBar() {

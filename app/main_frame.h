@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+class QKeyEvent;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -115,6 +116,9 @@ class CMainFrame : public QMainWindow {
   void RunIntroduction();
   void UpdateIndicators();
   bool CommandEnabled(int id) const;
+  // Whether `key`, pressed on a page, is the accelerator of a command offered now (the edit keys
+  // aside).
+  bool PageKeyIsCommand(const QKeyEvent& key) const;
 
   CRentaApp& app_;
   QMdiArea* mdi_;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <string>
 #include <vector>
 
 #include <QFontMetrics>
@@ -146,9 +147,41 @@ TEST_F(AppTest, CommandsAreOfferedOnlyWhenAnsweredAndAllowed) {
   EXPECT_EQ(imports, 1);
 }
 
+namespace {
+// The letters of the letter-only commands of a declaration: its filing (both forms, "Archivo"),
+// its personal and family data and its results summary (form 100, "Herramientas"). Languages in
+// the order e, c, g, v.
+struct DeclarationItem {
+  int id;
+  int popup;  // of the menu bar
+  bool bothForms;
+  const char* letters;
+};
+constexpr DeclarationItem kDeclarationItems[] = {
+    {app::ID_FILE_SEND, 0, true, "tltl"},
+    {app::ID_PERSONAL_DATA, 1, false, "dddd"},
+    {app::ID_RESULTS_SUMMARY, 1, false, "rrrr"},
+};
+
+// The letters of the items carrying `id` that popup `popup` of the menu bar shows, empty when it
+// shows none; "?" for an item without one.
+std::string ShownLetters(app::CMainFrame& f, int popup, int id) {
+  std::string letters;
+  QMenu* menu = f.menuBar()->actions().value(popup) ? f.menuBar()->actions().value(popup)->menu() : nullptr;
+  if (!menu) return "(no popup)";
+  for (QAction* item : menu->actions())
+    if (item->isVisible() && item->data().toInt() == id) {
+      const QChar c = qxtest::MnemonicOf(item->text().section(QLatin1Char('\t'), 0, 0));
+      letters += c.isNull() ? '?' : static_cast<char>(c.unicode());
+    }
+  return letters;
+}
+}  // namespace
+
 // Alt with a letter opens the one item of a menu that underlines it. In every language, with no
 // declaration open and with either form open, no two items of the menu bar or of one of its menus
-// (their submenus included) answer the same letter.
+// (their submenus included) answer the same letter; a declaration's filing, and form 100's personal
+// and family data and results summary, are items with their letter.
 TEST_F(AppTest, EveryMenuGivesEachAltLetterToOneItemInEveryLanguage) {
   WriteProfile("[Idioma]\nIdioDisp=1111\n[Inicio]\nIntroduccion=FALSE\n");
   app::CRentaApp& a = Start();
@@ -172,6 +205,12 @@ TEST_F(AppTest, EveryMenuGivesEachAltLetterToOneItemInEveryLanguage) {
       f->UpdateCommandStates();
       for (const std::string& p : qxtest::MenuMnemonicClashes(f->menuBar()->actions(), "the menu bar"))
         ADD_FAILURE() << s.state << " (" << l << "): " << p;
+      const int language = static_cast<int>(std::string("ecgv").find(l));
+      for (const DeclarationItem& item : kDeclarationItems) {
+        const bool shown = s.open && (item.bothForms || !s.wealthTax);
+        EXPECT_EQ(ShownLetters(*f, item.popup, item.id), shown ? std::string(1, item.letters[language]) : std::string())
+            << s.state << " (" << l << "): command " << item.id;
+      }
     }
   }
   a.SwitchLanguage('e');

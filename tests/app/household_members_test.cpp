@@ -194,14 +194,16 @@ class HouseholdMembers : public TypedReturnTest {
 // The windows of an output stopped by its findings.
 const std::vector<std::string> kFindingsOnly{"member", "findings"};
 
-// The road: the spouse's NIF emptied on the joint return's page 1 (Ctrl+A, Delete, Tab).
+// The spouse's NIF emptied on the joint return's page 1 (selected from its end with Shift+Home,
+// Delete, Tab; on a page Ctrl+A is the menus' "Abrir").
 // The findings window says so as an error, which stops the filing and the print until the NIF is
 // typed where "Revisar" puts the keyboard; the filing then carries it.
 TEST_F(HouseholdMembers, AJointReturnWithoutTheSpousesNifIsNeitherPrintedNorFiled) {
   OpenCouple();
   ASSERT_EQ(Shown(), doc::kFamilyUnit);
   ClickBox(kSpouseNifBox);
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ShiftModifier);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
   qxtest::TypeAtFocus(QStringLiteral("\t"));
   QCoreApplication::processEvents();

@@ -84,9 +84,10 @@ QString Shown(QWidget& message) {
 
 // Every road the keyboard takes into the date field `date` (the focus on it), a date typed on
 // each: a click at its end, empty then filled; Tab from the field before, over the date it
-// selects; Shift+Tab from the field after; Ctrl+A over it; Tab into it emptied. What the field
-// holds once the digits are in, road by road; "(not reached)" when the road left the keyboard
-// elsewhere.
+// selects; Shift+Tab from the field after; all of it selected (Ctrl+A in a dialog; on a page,
+// where Ctrl+A is the menus' "Abrir", Shift+Home from its end); Tab into it emptied. What the
+// field holds once the digits are in, road by road; "(not reached)" when the road left the
+// keyboard elsewhere.
 struct DateRoad {
   const char* road;
   const char* typed;
@@ -94,7 +95,7 @@ struct DateRoad {
 constexpr DateRoad kDateRoads[] = {
     {"a click at its end, empty", "15061930"}, {"Tab from the field before", "02021932"},
     {"Shift+Tab from the field after", "03031933"}, {"a click at its end, filled", "04041934"},
-    {"Ctrl+A over it", "05051935"},                 {"Tab into it emptied", "06061936"},
+    {"all of it selected", "05051935"},             {"Tab into it emptied", "06061936"},
 };
 
 // Leaves the date backwards: Shift+Tab walks its sections back to the day, then leaves it.
@@ -104,7 +105,12 @@ void LeaveBackwards(QWidget* date) {
 
 // `date()` is the date field, or null when the keyboard is not in it (a page's box has a new
 // editor each time it is reached).
-std::vector<std::string> TypeDateOnEveryRoad(const std::function<CDateEdit*()>& date) {
+std::vector<std::string> TypeDateOnEveryRoad(const std::function<CDateEdit*()>& date, bool onPage = false) {
+  const std::vector<T::Key> selectAll =
+      onPage ? std::vector<T::Key>{T::Plain(Qt::Key_End), T::Plain(Qt::Key_Home, Qt::ShiftModifier)}
+             : std::vector<T::Key>{Ctrl(Qt::Key_A)};
+  std::vector<T::Key> emptied = selectAll;
+  emptied.push_back(T::Plain(Qt::Key_Delete));
   std::vector<std::string> held;
   const auto in = [&] { return date() && QApplication::focusWidget() == date(); };
   for (const DateRoad& r : kDateRoads) {
@@ -118,12 +124,12 @@ std::vector<std::string> TypeDateOnEveryRoad(const std::function<CDateEdit*()>& 
     } else if (road == "Shift+Tab from the field after") {
       Keys(QStringLiteral("\t"));
       Keys({T::Backtab()});
-    } else if (road == "Ctrl+A over it") {
+    } else if (road == "all of it selected") {
       ClickAtEnd(date());
-      Keys({Ctrl(Qt::Key_A)});
+      Keys(selectAll);
     } else {
       ClickAtEnd(date());
-      Keys({Ctrl(Qt::Key_A), T::Plain(Qt::Key_Delete)});
+      Keys(emptied);
       LeaveBackwards(date());
       Keys(QStringLiteral("\t"));
     }
@@ -339,7 +345,7 @@ TEST_F(TypedFields, PageEightsDatesTakeWhatIsTypedAndSayWhatTheyWaitFor) {
   const auto date = [this] {
     return Page() && Page()->EditedBox() == B::EPFAD1 - 1 ? dynamic_cast<CDateEdit*>(Page()->Editor()) : nullptr;
   };
-  const std::vector<std::string> held = TypeDateOnEveryRoad(date);
+  const std::vector<std::string> held = TypeDateOnEveryRoad(date, true);
   for (std::size_t i = 0; i < std::size(kDateRoads); ++i)
     EXPECT_EQ(held[i], kDateRoads[i].typed) << kDateRoads[i].road;
   Keys(QStringLiteral("\t"));
