@@ -74,8 +74,6 @@ QWidget* CEpigrafeDlg::CreateCustomControl(const ui::ControlDef& def, QWidget* p
 
 void CEpigrafeDlg::OnInitAnnex() {
   SetButtonIcon(kSearchButton, platform::kIconSearch);
-  // The list holds about a thousand headings: it drops down from the top of the screen.
-  ui::PlaceAtScreenTop(this);
   if (auto* search = Item<QLineEdit>(kSearch)) search->setMaxLength(5);
   if (QWidget* b = GetDlgItem(kSearchButton)) b->setEnabled(false);
   const Family* fam = FamilyOf(static_cast<char>(epigrafe::Kind.get(Data())));
@@ -98,12 +96,6 @@ void CEpigrafeDlg::OnInitAnnex() {
   if (!code.empty()) epigrafe::Description.set(Data(), LookUp(code).substr(0, 47));
   if (ReadOnlyView())
     for (int id : {kCode, kList, kSearch}) GetDlgItem(id)->setEnabled(false);
-}
-
-void CEpigrafeDlg::showEvent(QShowEvent* e) {
-  CAnnexDlg::showEvent(e);
-  // Its frame is known once it shows.
-  ui::PlaceAtScreenTop(this);
 }
 
 std::string CEpigrafeDlg::LookUp(const std::string& key) {

@@ -37,7 +37,6 @@ class CEpigrafeDlg : public ui::CAnnexDlg {
  protected:
   QWidget* CreateCustomControl(const ui::ControlDef& def, QWidget* parent) override;
   void OnInitAnnex() override;
-  void showEvent(QShowEvent* e) override;
   bool ValidateOK() override;
   bool OnButton(int id) override;
   int OnEditChange(int id) override;

@@ -1152,8 +1152,21 @@ void CListaEdit::FitListToContents() {
   }
   int rows = std::max(r.height() / h, 15);
   rows = std::min(rows, std::max(list_->count(), 1));
-  r.setHeight(rows * h + 2 * popup_->frameWidth());
-  if (r.bottom() > desk.bottom() - 2 * h) r.moveBottom(r.top() - 1 - height());
+  const int frame = 2 * popup_->frameWidth();
+  r.setHeight(rows * h + frame);
+  if (r.bottom() > desk.bottom() - 2 * h) {
+    // Whole on the screen: below the box with the rows that fit there, unless the room above the box
+    // holds more of them.
+    const int below = (desk.bottom() - 2 * h - r.top() - frame) / h;
+    const int boxTop = r.top() - 1 - height();
+    const int above = (boxTop - desk.top() - frame) / h;
+    if (below >= std::min(rows, 8) || below >= above) {
+      r.setHeight(std::max(below, 1) * h + frame);
+    } else {
+      r.setHeight(std::max(std::min(rows, above), 1) * h + frame);
+      r.moveBottom(boxTop);
+    }
+  }
   popup_->setGeometry(r);
 }
 

@@ -18,6 +18,7 @@
 #include "ui/tab_order.h"
 #include "ui/titular_edit.h"
 #include "ui/typed_opening.h"
+#include "ui/whole_windows.h"
 
 namespace ui {
 
@@ -73,30 +74,36 @@ void ui::KeepOnScreen(QWidget* w) {
   w->move(w->pos() + (tl - f.topLeft()));
 }
 
-namespace {
 using ui::KeepOnScreen;
 
-// Centred on the main window when the whole dialog then lies on the screen, else on the screen.
-void PlaceOverMainWindow(QWidget* w) {
-  const QRect screen = AvailableArea(w);
-  QWidget* main = ui::CurrentSession().mainWindow;
-  const QSize sz = w->frameGeometry().size();
-  if (main) {
-    const QRect m = main->frameGeometry();
-    const QPoint tl(m.left() + m.width() / 2 - sz.width() / 2, m.top() + m.height() / 2 - sz.height() / 2);
-    if (screen.isNull() || screen.contains(QRect(tl, sz))) {
-      w->move(tl);
-      return;
-    }
-  }
-  if (!screen.isNull()) w->move(screen.center() - QPoint(sz.width() / 2, sz.height() / 2));
-  KeepOnScreen(w);
+namespace {
+
+// The control a dialog is kept beside, for as long as both live.
+class KeptInView : public QObject {
+ public:
+  KeptInView(QWidget* dialog, const QWidget* keep) : QObject(dialog), keep(keep) {}
+  QPointer<const QWidget> keep;
+};
+
+KeptInView* KeptInViewOf(const QWidget* dialog) {
+  for (QObject* c : dialog->children())
+    if (auto* kept = dynamic_cast<KeptInView*>(c)) return kept;
+  return nullptr;
 }
 
 }  // namespace
 
 void ui::PlaceBeside(QWidget* dialog, const QWidget* keepInView) {
-  if (!dialog || !keepInView || !keepInView->isVisible()) return;
+  if (!dialog) return;
+  delete KeptInViewOf(dialog);
+  if (keepInView) new KeptInView(dialog, keepInView);
+  if (dialog->isVisible()) PlaceOverOwner(dialog);
+}
+
+bool ui::MoveBesideKept(QWidget* dialog) {
+  const KeptInView* kept = dialog ? KeptInViewOf(dialog) : nullptr;
+  const QWidget* keepInView = kept ? kept->keep.data() : nullptr;
+  if (!keepInView || !keepInView->isVisible()) return false;
   const QRect area = AvailableArea(dialog);
   const QRect keep(keepInView->mapToGlobal(QPoint(0, 0)), keepInView->size());
   // move() places a window by its frame's corner.
@@ -113,18 +120,11 @@ void ui::PlaceBeside(QWidget* dialog, const QWidget* keepInView) {
   for (const QPoint& tl : sides) {
     const QRect r(tl, sz);
     if ((area.isNull() || area.contains(r)) && !r.intersects(keep)) {
-      dialog->move(tl);
-      return;
+      dialog->move(dialog->pos() + (tl - dialog->frameGeometry().topLeft()));
+      return true;
     }
   }
-}
-
-void ui::PlaceAtScreenTop(QWidget* dialog) {
-  const QRect area = AvailableArea(dialog);
-  if (area.isNull()) return;
-  const QRect f = dialog->frameGeometry();
-  const QPoint tl(area.left() + std::max(0, (area.width() - f.width()) / 2), area.top());
-  dialog->move(dialog->pos() + (tl - f.topLeft()));
+  return false;
 }
 
 namespace {
@@ -231,8 +231,8 @@ void CTemplateDlg::OnInitDialog() {
   if (lookFlags_ & ui::kLookHelp) SetUpButton(GetDlgItem(ui::kHelpButtonId), platform::kIconHelp);
   if (!caption.isEmpty()) setWindowTitle(caption);
   ApplyEditLook(this, DialogFont());
+  // Placed over its owner as it shows (ui::WholeWindows), by this size.
   adjustSize();
-  PlaceOverMainWindow(this);
   if (liveCount_ == 1) brushExists_ = true;
   if (shownMember != ui::kFamilyUnit && ui::DeclarationOf(this).HouseholdHasSeveralHolders())
     CTemplatePropPg::SetChildEditsEnabled(this, 0);
@@ -478,8 +478,6 @@ void CTemplatePropPg::EnsureCreated() {
 
 void CTemplatePropPg::OnInitDialog() {
   ApplyEditLook(this, DialogFont());
-  if (QWidget* main = ui::CurrentSession().mainWindow; main && !parentWidget())
-    move((main->width() - width()) / 2, (main->height() - height()) / 2);
   brushExists_ = true;
 }
 

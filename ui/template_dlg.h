@@ -29,12 +29,13 @@ QString HolderLegend(int holderMode, bool hasOtherMembers, const doc::Declaratio
 // Moves a window that reaches past the usable area of its screen back inside it (its top-left
 // corner first, when it is larger than the area).
 void KeepOnScreen(QWidget* w);
-// Moves `dialog` beside `keepInView` (right of it, left, below or above: the first side where the
-// whole dialog lies on the screen without covering it); where no side has room, it stays put.
+// `dialog` opens beside `keepInView` instead of centred over its owner (ui::PlaceOverOwner): right
+// of it, left, below or above, the first side where the whole dialog lies on the screen without
+// covering it; where no side has room, or `keepInView` is not shown, it opens over its owner.
 void PlaceBeside(QWidget* dialog, const QWidget* keepInView);
-// Moves `dialog` to the top of the usable area of its screen, centred across it: a list that drops
-// down from it has the screen's height below.
-void PlaceAtScreenTop(QWidget* dialog);
+// Moves `dialog` beside the control PlaceBeside named for it; false when none is named or shown,
+// or no side has room.
+bool MoveBesideKept(QWidget* dialog);
 }  // namespace ui
 
 // The state that the launcher sets on a dialog or page before its modal run.

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QLayout>
+#include <QMainWindow>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QVariant>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 
+#include "ui/session.h"
 #include "ui/template_dlg.h"
 
 namespace {
@@ -26,6 +28,21 @@ bool WholeWindowsTakes(const QWidget* w) {
   const Qt::WindowType type = w->windowType();
   if (type != Qt::Window && type != Qt::Dialog && type != Qt::Sheet && type != Qt::Tool) return false;
   return !(w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+}
+
+// Set from the showing of a window placed over its owner until the user acts in it: what it fills
+// in as it shows (its size known only then) places it again by its new size.
+constexpr char kWholeWindowsOverOwner[] = "qx.wholeWindowOverOwner";
+// Set, under a window manager, from such a showing until the window is placed by its framed size
+// (its frame is not known before the window manager has framed it).
+constexpr char kWholeWindowsUnframed[] = "qx.wholeWindowUnframed";
+
+// Every dialog and message box, and every other window but the main one, opens over its owner; a
+// tool window (a floating bar) stands where it was put.
+bool OpensOverOwner(const QWidget* w) {
+  const Qt::WindowType type = w->windowType();
+  if (type == Qt::Dialog || type == Qt::Sheet) return true;
+  return type == Qt::Window && w != ui::CurrentSession().mainWindow && !qobject_cast<const QMainWindow*>(w);
 }
 
 // Set once the window's minimum width is the title's room: from then on it is kept as the larger of
@@ -59,6 +76,37 @@ int ui::TitleBarWidth(const QWidget* window) {
   return m.horizontalAdvance(window->windowTitle()) + 5 * bar;
 }
 
+QWidget* ui::OwnerOf(const QWidget* w) {
+  QWidget* main = ui::CurrentSession().mainWindow;
+  if (!w || w == main) return nullptr;
+  const auto shown = [w](QWidget* o) -> QWidget* {
+    return o && o != w && o->isVisible() && !o->isMinimized() ? o : nullptr;
+  };
+  if (const QWidget* parent = w->parentWidget())
+    if (QWidget* o = shown(parent->window())) return o;
+  if (QWidget* o = shown(QApplication::activeWindow())) return o;
+  return shown(main);
+}
+
+void ui::PlaceOverOwner(QWidget* w) {
+  if (MoveBesideKept(w)) return;
+  QRect over;
+  if (const QWidget* owner = OwnerOf(w)) {
+    over = owner->frameGeometry();
+  } else {
+    const QScreen* s = w->screen();
+    if (!s) s = QGuiApplication::primaryScreen();
+    if (s) over = s->availableGeometry();
+  }
+  if (over.isValid()) {
+    const QRect f = w->frameGeometry();
+    const QPoint tl(over.left() + (over.width() - f.width()) / 2, over.top() + (over.height() - f.height()) / 2);
+    // move() places a window by its frame's corner.
+    w->move(w->pos() + (tl - f.topLeft()));
+  }
+  KeepOnScreen(w);
+}
+
 ui::WholeWindows::WholeWindows()
     : managed_(QGuiApplication::platformName() != QLatin1String("offscreen") &&
                QGuiApplication::platformName() != QLatin1String("minimal")) {
@@ -79,18 +127,28 @@ bool ui::WholeWindows::eventFilter(QObject* watched, QEvent* event) {
   auto* w = static_cast<QWidget*>(watched);
   if (type == QEvent::KeyPress || type == QEvent::MouseButtonPress) {
     // The user acts in the window: where it stands from now on is the user's.
-    if (event->spontaneous() && w->window()->property(kWholeWindowsPlacing).isValid())
-      w->window()->setProperty(kWholeWindowsPlacing, QVariant());
+    if (!event->spontaneous()) return false;
+    QWidget* window = w->window();
+    for (const char* placing : {kWholeWindowsPlacing, kWholeWindowsOverOwner, kWholeWindowsUnframed})
+      if (window->property(placing).isValid()) window->setProperty(placing, QVariant());
     return false;
   }
   if (!WholeWindowsTakes(w)) return false;
   switch (type) {
-    case QEvent::Show:
-      // Before the window is drawn: a control the user aims at stays where it is drawn.
+    case QEvent::Show: {
+      // Before the window is drawn: a control the user aims at stays where it is drawn. A window
+      // shown again by the system (restored) stays where it was.
       WholeWindowsRoomForTitle(w);
-      KeepOnScreen(w);
-      if (managed_) w->setProperty(kWholeWindowsPlacing, true);
+      const bool over = !event->spontaneous() && OpensOverOwner(w);
+      if (over) PlaceOverOwner(w);
+      else KeepOnScreen(w);
+      w->setProperty(kWholeWindowsOverOwner, over ? QVariant(true) : QVariant());
+      if (managed_) {
+        w->setProperty(kWholeWindowsPlacing, true);
+        w->setProperty(kWholeWindowsUnframed, over ? QVariant(true) : QVariant());
+      }
       break;
+    }
     case QEvent::LayoutRequest:
     case QEvent::WindowTitleChange:
       // Its contents or title changed: the room is worked out again, before the layout lays out.
@@ -98,6 +156,11 @@ bool ui::WholeWindows::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::Resize: {
       const auto* r = static_cast<QResizeEvent*>(event);
+      if (w->isVisible() && r->size() != r->oldSize() && w->property(kWholeWindowsOverOwner).toBool()) {
+        PlaceOverOwner(w);
+        if (managed_) w->setProperty(kWholeWindowsPlacing, true);
+        break;
+      }
       if (!w->isVisible() || (r->size().width() <= r->oldSize().width() && r->size().height() <= r->oldSize().height()))
         break;
       // Grown while shown (its options opened, a text filled in): a window manager may move it
@@ -113,7 +176,13 @@ bool ui::WholeWindows::eventFilter(QObject* watched, QEvent* event) {
       // are brought back whole on the screen. Without one nothing moves a window but the program.
       if (managed_ && w->isVisible() && w->property(kWholeWindowsPlacing).toBool()) {
         if (type == QEvent::Paint) WholeWindowsRoomForTitle(w);
-        KeepOnScreen(w);
+        // Placed over its owner again once, by the size of its frame.
+        if (w->property(kWholeWindowsUnframed).toBool() && w->frameGeometry().size() != w->size()) {
+          w->setProperty(kWholeWindowsUnframed, QVariant());
+          PlaceOverOwner(w);
+        } else {
+          KeepOnScreen(w);
+        }
       }
       break;
     default:

@@ -15,13 +15,22 @@ namespace ui {
 // each about as wide as the bar is high (as framed, else as a usual bar for that font).
 int TitleBarWidth(const QWidget* window);
 
+// The window `w` opens over: its parent's window; for a window without a parent, the window the
+// user was in (the active one), else the program's main window. Null for the main window itself and
+// when none of them is shown.
+QWidget* OwnerOf(const QWidget* w);
+// The one place where a window opens: its frame centred over its owner's frame (over the screen's
+// usable area when it has no owner), moved no further than needed to lie whole on that screen. The
+// same owner and size give the same place every time, with or without a window manager.
+void PlaceOverOwner(QWidget* w);
+
 // Installed on the application by the program assembly, for every window it shows: as a window
-// shows it is widened to TitleBarWidth (never past its screen's usable width, and kept so as its
+// other than the main window shows it is placed over its owner (PlaceOverOwner) and widened to TitleBarWidth (never past its screen's usable width, and kept so as its
 // layout changes) and kept on the screen, before it is first drawn, and again when it grows while
 // shown. Under a window manager, from its showing or growing until the user presses a key or a
 // button in it, every move or drawing of it (the window manager frames and places it in its own
-// time) brings its frame and title bar back whole on the screen; after that it stays where the
-// user puts it.
+// time) brings its frame and title bar back whole on the screen, and once its frame is known it is
+// placed over its owner again by its framed size; after that it stays where the user puts it.
 class WholeWindows : public QObject {
  public:
   WholeWindows();

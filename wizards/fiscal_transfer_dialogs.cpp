@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QStyle>
 
 #include <algorithm>
@@ -121,11 +120,12 @@ CDatosFiscalesDlg33::CDatosFiscalesDlg33(QWidget* parent) : QDialog(parent) {
   grid->addWidget(ok, 1, 0, 1, 2, Qt::AlignHCenter);
 }
 
-void CDatosFiscalesDlg33::showEvent(QShowEvent* e) {
-  if (auto* text = qobject_cast<QLabel*>(ui::FindControl(this, kIdNotice))) text->setText(notice);
-  adjustSize();
-  if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
-  QDialog::showEvent(e);
+void CDatosFiscalesDlg33::setVisible(bool visible) {
+  if (visible && !isVisible()) {
+    if (auto* text = qobject_cast<QLabel*>(ui::FindControl(this, kIdNotice))) text->setText(notice);
+    adjustSize();
+  }
+  QDialog::setVisible(visible);
 }
 
 // ---------------------------------------------------------------- CNombreApellidosDlg

@@ -28,7 +28,8 @@ class CDatosFiscalesDlg33 : public QDialog {
   QString notice;  // exec() shows it
 
  protected:
-  void showEvent(QShowEvent* e) override;
+  // Sized by its notice before it shows, so that it is placed by that size.
+  void setVisible(bool visible) override;
 };
 
 class CNombreApellidosDlg : public CTemplateDlg {

@@ -166,31 +166,30 @@ TEST_F(LockedAndHeading, Page3KeepsOnlyAHeadingOfTheKindsList) {
   }
 }
 
-// The heading dialog of a business activity, whose list holds about a thousand headings, opens at
-// the top of the screen, centred across it: the list drops down below its box and within the
-// screen. Its "Buscar" shows the search icon, as the index's does.
-TEST_F(LockedAndHeading, Page3HeadingDialogOpensAtTheTopOfTheScreenWithItsSearchIcon) {
+// The heading dialog of a business activity, whose list holds about a thousand headings, opens
+// centred over the main window as every dialog a box opens: the list drops down below its box and
+// within the screen. Its "Buscar" shows the search icon, as the index's does.
+TEST_F(LockedAndHeading, Page3HeadingDialogOpensOverTheMainWindowWithItsSearchIcon) {
   OpenSingleMan();
   FirstActivityOfKind(QStringLiteral("1"));
   ClickBox(8);
   qxtest::ModalDriver drive;
-  drive.Expect<CEpigrafeDlg>("the heading dialog", [](CEpigrafeDlg& d) {
+  const QWidget& main = *program->MainFrame();
+  drive.Expect<CEpigrafeDlg>("the heading dialog", [&main](CEpigrafeDlg& d) {
     const QRect area = d.screen()->availableGeometry();
-    // Where a window manager put its frame, once it has; it may add its title bar above where the
-    // dialog asked to be.
-    const auto atTop = [&] {
-      const QRect frame = d.frameGeometry();
-      const int titleBar = d.geometry().top() - frame.top();
-      return std::abs(frame.top() - area.top()) <= titleBar &&
-             std::abs(frame.center().x() - area.center().x()) <= 1 + titleBar && area.contains(frame);
+    // Where a window manager put its frame, once it has.
+    const auto over = [&] {
+      const QRect frame = d.frameGeometry(), owner = main.frameGeometry();
+      return std::abs(frame.center().x() - owner.center().x()) <= 1 &&
+             std::abs(frame.center().y() - owner.center().y()) <= 1 && area.contains(frame);
     };
     const auto seen = [&] {
       const QRect f = d.frameGeometry();
       return "the frame at " + std::to_string(f.left()) + "," + std::to_string(f.top()) + " " + std::to_string(f.width()) +
              "x" + std::to_string(f.height()) + " on " + std::to_string(area.width()) + "x" + std::to_string(area.height());
     };
-    EXPECT_TRUE(qxtest::WaitUntil(atTop, [] { return qxtest::ScreenSettled(); }, seen))
-        << "not at the top of the screen, centred across it";
+    EXPECT_TRUE(qxtest::WaitUntil(over, [] { return qxtest::ScreenSettled(); }, seen))
+        << "not centred over the main window";
     auto* search = dynamic_cast<COwnerDrawButton*>(d.GetDlgItem(CEpigrafeDlg::kSearchButton));
     ASSERT_NE(search, nullptr);
     EXPECT_TRUE(search->HasIcon()) << "Buscar has no icon";

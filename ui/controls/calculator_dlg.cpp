@@ -4,9 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMainWindow>
 #include <QPainter>
-#include <QScreen>
 #include <charconv>
 #include <cmath>
 #include <utility>
@@ -248,31 +246,8 @@ void CCalculadoraDlg::OnInitDialog() {
                                                                  QLatin1String(kProfileKey));
   memory_ = ParseCommaNumber(stored);
   buttons_[IDC_COPY_RESULT]->setEnabled(false);
-  PlaceOverMainWindow();
   buttons_[IDC_EUROS]->setFocus();
   PressButton(IDC_EUROS);
-}
-
-void CCalculadoraDlg::PlaceOverMainWindow() {
-  QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
-  if (!main) {
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      if (qobject_cast<QMainWindow*>(w) && w->isVisible()) {
-        main = w;
-        break;
-      }
-    }
-  }
-  QSize area;
-  if (main) {
-    area = main->size();
-  } else if (QScreen* s = QGuiApplication::primaryScreen()) {
-    area = s->size();
-  }
-  // Half the difference of the sizes, measured from the screen's origin.
-  if (area.isValid()) move((area.width() - width()) / 2, (area.height() - height()) / 2);
-  // A main window smaller than the calculator, or away from the screen's origin: still on screen.
-  ui::KeepOnScreen(this);
 }
 
 void CCalculadoraDlg::SaveMemory() {

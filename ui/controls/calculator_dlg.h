@@ -97,7 +97,6 @@ class CCalculadoraDlg : public QDialog {
 
   void BuildFace();
   void OnInitDialog();
-  void PlaceOverMainWindow();
   void SaveMemory();
 
   // Presses a key button as a click would.

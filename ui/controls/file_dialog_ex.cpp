@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QShowEvent>
 
 CFileDialogEx::CFileDialogEx(bool openFileDialog, const QString& defaultExtension, const QString& fileName,
@@ -53,14 +52,3 @@ QStringList CFileDialogEx::NameFilters(const QString& filter) {
   return out;
 }
 
-void CFileDialogEx::showEvent(QShowEvent* e) {
-  QFileDialog::showEvent(e);
-  if (e->spontaneous()) return;
-  QRect area;
-  if (QWidget* owner = parentWidget()) {
-    area = owner->window()->frameGeometry();
-  } else if (QScreen* s = screen()) {
-    area = s->availableGeometry();
-  }
-  if (area.isValid()) move(area.center() - rect().center());
-}

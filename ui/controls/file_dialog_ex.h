@@ -31,6 +31,4 @@ class CFileDialogEx : public QFileDialog {
   // "Text (*.txt)|*.txt;*.TXT|All|*.*||" -> {"Text (*.txt *.TXT)", "All (*)"}.
   static QStringList NameFilters(const QString& filter);
 
- protected:
-  void showEvent(QShowEvent* e) override;
 };
