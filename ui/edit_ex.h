@@ -205,6 +205,8 @@ class CEditEx : public QLineEdit {
    private:
     QPointer<CEditEx> edit_;
   };
+  // The page replaced the edit while a dialog it opened ran: it goes once the dialog is done.
+  bool ReplacedWhileDialogRuns() const { return deleteWhenDone_; }
 
   // Focus background colours.
   static QColor FocusColour() { return QColor(173, 211, 208); }

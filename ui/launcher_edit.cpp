@@ -197,10 +197,17 @@ int CDialogLauncherEdit::Launch() {
     ui::ShowMessage(nullptr, QStringLiteral("WIN052"), platform::kIconExclamation);
     return 1;
   }
-  // The page may replace its editor while the dialog runs (a recalculation rebuilds the boxes).
+  // The page may replace its editor while the dialog runs (a recalculation rebuilds the boxes): the
+  // editor, which the dialog stands on, goes once the dialog is done, and is left alone after it.
   const QPointer<CDialogLauncherEdit> self(this);
-  const int result = RunEntry(*entry);
-  if (!self) return 2;
+  int result = 0;
+  bool replaced = false;
+  {
+    const CEditEx::DialogRunning running(*this);
+    result = RunEntry(*entry);
+    replaced = self && self->ReplacedWhileDialogRuns();
+  }
+  if (!self || replaced) return 2;
   if (result == ui::kLaunchNotBuilt) {
     ShowMessage(QStringLiteral("WIN1102"), platform::kIconExclamation, QString::fromStdString(name_));
     return 1;

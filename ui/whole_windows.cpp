@@ -156,13 +156,14 @@ bool ui::WholeWindows::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::Resize: {
       const auto* r = static_cast<QResizeEvent*>(event);
-      if (w->isVisible() && r->size() != r->oldSize() && w->property(kWholeWindowsOverOwner).toBool()) {
+      if (!w->isVisible() || (r->size().width() <= r->oldSize().width() && r->size().height() <= r->oldSize().height()))
+        break;
+      // Grown as it shows (what it fills in then): over its owner again, by its new size.
+      if (w->property(kWholeWindowsOverOwner).toBool()) {
         PlaceOverOwner(w);
         if (managed_) w->setProperty(kWholeWindowsPlacing, true);
         break;
       }
-      if (!w->isVisible() || (r->size().width() <= r->oldSize().width() && r->size().height() <= r->oldSize().height()))
-        break;
       // Grown while shown (its options opened, a text filled in): a window manager may move it
       // again as it takes the new size.
       KeepOnScreen(w);
@@ -177,7 +178,8 @@ bool ui::WholeWindows::eventFilter(QObject* watched, QEvent* event) {
       if (managed_ && w->isVisible() && w->property(kWholeWindowsPlacing).toBool()) {
         if (type == QEvent::Paint) WholeWindowsRoomForTitle(w);
         // Placed over its owner again once, by the size of its frame.
-        if (w->property(kWholeWindowsUnframed).toBool() && w->frameGeometry().size() != w->size()) {
+        const QRect frame = w->frameGeometry();
+        if (w->property(kWholeWindowsUnframed).toBool() && frame.size() != w->size() && frame.contains(w->geometry())) {
           w->setProperty(kWholeWindowsUnframed, QVariant());
           PlaceOverOwner(w);
         } else {

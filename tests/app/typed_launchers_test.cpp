@@ -22,6 +22,7 @@
 #include "annex/acquisition_value_dlg.h"
 #include "annex/alterpatri_dlg.h"
 #include "annex/cambiodomicilio_dlg.h"
+#include "annex/divid6_dlg.h"
 #include "annex/entered_amounts_dlg.h"
 #include "annex/impurentas_dlg.h"
 #include "annex/pcuotint_dlg.h"
@@ -283,6 +284,38 @@ TEST_F(TypedLaunchers, F7OrAltDownOnAnEmptyBoxSaysNothingOfAnAmountItDoesNotShow
     }
   }
   EXPECT_EQ(Stored(), before);
+}
+
+// The page moves on to another box while the dialog its editor opened runs (the editor is replaced
+// then): the dialog stays open and answers, Cancel closes it and leaves the return as it was, and
+// the editor replaced goes once the dialog is done.
+TEST_F(TypedLaunchers, ABoxsDialogRunsOnWhenThePageReplacesItsEditorMeanwhile) {
+  constexpr int kDividends = 17, kInterest = 16;
+  OpenSingleMan();
+  GoToPage(2);
+  ClickBox(kDividends);
+  const std::vector<std::uint8_t> before = Stored();
+  const QPointer<CEditEx> opener = Page()->Editor();
+  ASSERT_TRUE(opener);
+  bool ranOn = false;
+  {
+    qxtest::ModalDriver drive;
+    drive.Expect<CDivid6Dlg>("the dividends", [&](CDivid6Dlg& d) {
+      const QPointer<QWidget> dialog(&d);
+      Page()->GoToBox(kInterest - 1);
+      // The replaced editor's deletion delivered inside the dialog's loop.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      qxtest::DeliverQueued();
+      ranOn = dialog && dialog->isVisible() && opener;
+      if (ranOn) Press(d, Plain(platform::LoadString(ui::kStrCancelButton)));
+    });
+    QTest::keyClick(opener, Qt::Key_F7);
+    EXPECT_TRUE(qxtest::DriveUntilDone(drive)) << drive.Next();
+  }
+  EXPECT_TRUE(ranOn) << "the dialog or its editor went while the dialog ran";
+  EXPECT_TRUE(Settle([&] { return !QApplication::activeModalWidget() && !opener; })) << "the editor replaced stays";
+  EXPECT_EQ(Page()->EditedBox(), kInterest - 1);
+  EXPECT_TRUE(Stored() == before) << "a cancelled dialog changed the return";
 }
 
 namespace ord007 = forms::boxes::ORD007;

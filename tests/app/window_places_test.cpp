@@ -51,7 +51,8 @@ std::string Rect(const QRect& r) {
 
 // What is wrong with where `w` stands over `owner` (empty when nothing): its frame lies whole on the
 // usable area of its screen, centred over the owner's frame as far as that area lets it (a pixel
-// either way for an odd difference of sizes); one larger than the area from the area's corner.
+// either way for an odd difference of sizes, and the frame's own border and title bar under a
+// window manager); one larger than the area from the area's corner.
 std::string PlaceProblem(const QWidget& w, const QWidget& owner) {
   if (!w.isVisible()) return "not shown";
   const QRect area = w.screen()->availableGeometry();
@@ -63,7 +64,9 @@ std::string PlaceProblem(const QWidget& w, const QWidget& owner) {
   // A window larger than the screen has its top-left corner on it.
   if (!area.contains(f) && f.width() <= area.width() && f.height() <= area.height())
     out = "past the screen's " + Rect(area) + "; ";
-  if (std::abs(f.left() - wanted.x()) > 1 || std::abs(f.top() - wanted.y()) > 1)
+  // Within the window manager's frame: it may frame the window after it was placed, over it.
+  const QRect g = w.geometry();
+  if (std::abs(f.left() - wanted.x()) > 1 + g.left() - f.left() || std::abs(f.top() - wanted.y()) > 1 + g.top() - f.top())
     out += "not centred over its owner " + Rect(o) + " (its place would be (" + std::to_string(wanted.x()) + ", " +
            std::to_string(wanted.y()) + "))";
   return out.empty() ? out : "opens at " + Rect(f) + ", " + out;
@@ -73,7 +76,9 @@ std::string PlaceProblem(const QWidget& w, const QWidget& owner) {
 // under a window manager the window is framed and placed in the window manager's time, so the
 // verdict is read once the screen has come to what the showing made.
 testing::AssertionResult OverOwner(const QWidget& w, const QWidget& owner) {
-  return qxtest::WaitUntil([&] { return PlaceProblem(w, owner).empty(); }, [] { return qxtest::ScreenSettled(); },
+  // A frame that does not hold its window yet is the window manager's still being made.
+  return qxtest::WaitUntil([&] { return PlaceProblem(w, owner).empty(); },
+                           [&] { return qxtest::ScreenSettled() && w.frameGeometry().contains(w.geometry()); },
                            [&] { return PlaceProblem(w, owner); });
 }
 
