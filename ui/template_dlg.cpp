@@ -97,7 +97,8 @@ void ui::PlaceBeside(QWidget* dialog, const QWidget* keepInView) {
   if (!dialog) return;
   delete KeptInViewOf(dialog);
   if (keepInView) new KeptInView(dialog, keepInView);
-  if (dialog->isVisible()) PlaceOverOwner(dialog);
+  // At once too, for a window shown where no rule places it (ui::WholeWindows) on its showing.
+  if (!MoveBesideKept(dialog) && dialog->isVisible()) PlaceOverOwner(dialog);
 }
 
 bool ui::MoveBesideKept(QWidget* dialog) {
