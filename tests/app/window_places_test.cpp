@@ -130,6 +130,8 @@ TEST_F(WindowPlaces, APagesDialogsOpenOverTheMainWindowAndTheirHelpOverThem) {
   TwiceOverThePage<CDivid6Dlg>(17, "the dividends' dialog", [](CDivid6Dlg& d) {
     // Moved by the user up and left, as far as the help still fits around it.
     const QRect area = d.screen()->availableGeometry();
+    // Once it stands framed where it opened, as the user sees it before moving it.
+    ASSERT_TRUE(qxtest::WaitUntil([&] { return qxtest::ScreenSettled() && d.frameGeometry().contains(d.geometry()); }));
     d.move(area.left() + 150, area.top() + 60);
     ASSERT_TRUE(qxtest::WaitUntil([&] { return d.frameGeometry().topLeft() == QPoint(area.left() + 150, area.top() + 60); },
                                   [] { return qxtest::ScreenSettled(); },
