@@ -274,12 +274,12 @@ CRentaApp::Start CRentaApp::CheckSingleInstance() {
       break;
     case SingleInstance::Claim::HandedOver: return Start::HandedOver;
     case SingleInstance::Claim::Refused: {
-      // The user's own copy on this machine is the one to close; any other holder (another user,
-      // another machine, which no hand-over reaches) is named, for the user to ask.
+      // The user's own copy on this machine, known running, is the one to close; any other holder
+      // (another user, another machine, which no hand-over reaches, or a note that only says so) is
+      // named as it noted itself, for the user to ask.
       UseProfileLanguage();
       const SingleInstance::Holder& holder = instance_->LockHolder();
-      const bool own = holder.user == SingleInstance::UserName(::geteuid()) &&
-                       holder.machine == SingleInstance::MachineName();
+      const bool own = SingleInstance::OwnRunningCopy(holder);
       const QString who = holder.user.isEmpty()      ? Text(kStrHolderUnknown)
                           : holder.machine.isEmpty() ? Text(kStrHolderUser).arg(holder.user)
                                                      : Text(kStrHolderUserMachine).arg(holder.user, holder.machine);
