@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QDir>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -112,10 +113,16 @@ bool SameFolder(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-// Database errors reach the user one message box each.
-class CRentaApp::Reporter : public db::ErrorReporter {
+// Database errors reach the user one message box each; a file in the store's way, once an act.
+class CRentaApp::Reporter : public QObject, public db::ErrorReporter {
  public:
-  explicit Reporter(CRentaApp& app) : app_(app) {}
+  explicit Reporter(CRentaApp& app) : app_(app) { qApp->installEventFilter(this); }
+  ~Reporter() override { qApp->removeEventFilter(this); }
+  void NewAct() { toldThisAct_.clear(); }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress) NewAct();
+    return false;
+  }
   void Report(const db::DbError& error) override {
     ShowMessage(app_.MainFrame(), {QString(), QString::fromStdString(error.Text()), kIconStop});
   }
@@ -131,6 +138,7 @@ class CRentaApp::Reporter : public db::ErrorReporter {
         {db::BesideFault::Gone, kStrFileGone, kIconStop},
         {db::BesideFault::NotMade, kStrFileNotMade, kIconStop},
         {db::BesideFault::NotPlayed, kStrFileNotPlayed, kIconStop},
+        {db::BesideFault::OtherStore, kStrFileOtherStore, kIconStop},
         {db::BesideFault::NoRoom, kStrFileNoRoom, kIconStop},
         {db::BesideFault::IoFailed, kStrFileIoFailed, kIconStop},
         {db::BesideFault::LogInUse, kStrStoreLogInUse, kIconStop},
@@ -139,17 +147,32 @@ class CRentaApp::Reporter : public db::ErrorReporter {
     };
     const Told* told = std::find_if(std::begin(kTold), std::end(kTold), [why](const Told& t) { return t.why == why; });
     if (told == std::end(kTold)) told = kTold;
-    ShowMessage(app_.MainFrame(), {QString(), Text(told->text).arg(QString::fromStdString(path)), told->icon});
+    ++causesTold_;
+    const QString text = Text(told->text).arg(QString::fromStdString(path));
+    if (toldThisAct_.contains(text)) return;
+    toldThisAct_.insert(text);
+    ShowMessage(app_.MainFrame(), {QString(), text, told->icon});
   }
   void DefinitionRefuses(const std::string& store, const std::string& tables) override {
     ShowMessage(app_.MainFrame(), {QString(),
                                    Text(kStrDefinitionDamaged).arg(QString::fromStdString(store), QString::fromStdString(tables)),
                                    kIconStop});
   }
+  void ColumnsMissing(const std::string& store, const std::string& columns) override {
+    ShowMessage(app_.MainFrame(), {QString(),
+                                   Text(kStrColumnsMissing).arg(QString::fromStdString(store), QString::fromStdString(columns)),
+                                   kIconStop});
+  }
+  // How many failures were told by their cause, in the program's words.
+  int CausesTold() const { return causesTold_; }
 
  private:
   CRentaApp& app_;
+  int causesTold_ = 0;
+  QSet<QString> toldThisAct_;
 };
+
+void CRentaApp::NewAct() { reporter_->NewAct(); }
 
 AppOptions AppOptions::FromEnvironment() {
   AppOptions o;
@@ -399,6 +422,7 @@ bool CRentaApp::OpenDatabases() {
   // was on screen is named as it would have been before.
   const std::string declarations = DeclarationsDbPath();
   const bool mayCreate = newStoreAgreed_ || SameFolder(declarations, options_.folders.userData);
+  const int causesTold = reporter_->CausesTold();
   switch (databases_.Open(declarations, LocalDbPath(), mayCreate, newStoreAgreed_)) {
     case db::OpenFailure::None:
       // A declarations file cut short reads zeros where its lost pages were: say so at once.
@@ -431,11 +455,14 @@ bool CRentaApp::OpenDatabases() {
       // repeats.
       if (!databases_.Declarations().DamagedDefinitions().empty())
         reporter_->DefinitionRefuses(databases_.Declarations().Path(), databases_.Declarations().DamagedDefinitions());
+      // Columns the program reads and writes that the store lacks: said once, before the index.
+      databases_.Declarations().TellMissingColumns();
       databasesOpened_ = true;
       emit databasesOpened();
       return true;
     case db::OpenFailure::Declarations:
-      ShowMessage(frame_.get(), {QString(), Text(kStrDbRed), kIconStop});
+      // A refusal already told by its cause is not told again in general words.
+      if (reporter_->CausesTold() == causesTold) ShowMessage(frame_.get(), {QString(), Text(kStrDbRed), kIconStop});
       break;
     case db::OpenFailure::NotAStore:
       ShowMessage(frame_.get(), {QString(), Text(kStrStoreNotOurs).arg(QString::fromStdString(declarations + db::kDeclarationsFile)),

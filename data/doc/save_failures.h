@@ -55,6 +55,8 @@ class SaveFailuresHeld final : private db::ErrorReporter {
   // A save did not write (its own message is due), and why.
   bool saveFailed_ = false;
   bool changedElsewhere_ = false;
+  // A file in the way stopped a write (told at once).
+  bool stopped_ = false;
 };
 
 }  // namespace doc
