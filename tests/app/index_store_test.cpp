@@ -645,7 +645,7 @@ TEST_F(WiringTest, AnotherStoresJournalBesideTheStoreIsNamedOnceAtEachActAndNeve
     program = std::make_unique<CRentaApp>(Options());
     assembly = std::make_unique<app::CProgramAssembly>(*program, [this](QDialog& d) { return RunModal(d); });
     EXPECT_EQ(program->InitInstance(), CRentaApp::Start::Failed);
-    ASSERT_EQ(messages.size(), 1u) << messages.front().text.toStdString();
+    ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages.front().text, named);
     EXPECT_TRUE(FileBytes(path) == store) << "the store changed at the start";
     EXPECT_TRUE(FileBytes(journal) == bytes) << "the journal changed";
