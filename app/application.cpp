@@ -113,7 +113,8 @@ bool SameFolder(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-// Database errors reach the user one message box each; a file in the store's way, once an act.
+// Database errors reach the user one message box each; a file in the store's way, or columns it
+// lacks, once an act.
 class CRentaApp::Reporter : public QObject, public db::ErrorReporter {
  public:
   explicit Reporter(CRentaApp& app) : app_(app) { qApp->installEventFilter(this); }
@@ -159,9 +160,10 @@ class CRentaApp::Reporter : public QObject, public db::ErrorReporter {
                                    kIconStop});
   }
   void ColumnsMissing(const std::string& store, const std::string& columns) override {
-    ShowMessage(app_.MainFrame(), {QString(),
-                                   Text(kStrColumnsMissing).arg(QString::fromStdString(store), QString::fromStdString(columns)),
-                                   kIconStop});
+    const QString text = Text(kStrColumnsMissing).arg(QString::fromStdString(store), QString::fromStdString(columns));
+    if (toldThisAct_.contains(text)) return;
+    toldThisAct_.insert(text);
+    ShowMessage(app_.MainFrame(), {QString(), text, kIconStop});
   }
   // How many failures were told by their cause, in the program's words.
   int CausesTold() const { return causesTold_; }

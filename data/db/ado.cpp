@@ -458,7 +458,6 @@ bool CAdoConnection::Open(const std::string& path, OpenMode mode) {
   failure_ = ForeignRefusal::None;
   damagedDefinitions_.clear();
   missingColumns_.clear();
-  missingTold_ = false;
   int flags = SQLITE_OPEN_FULLMUTEX;
   switch (mode) {
     case OpenMode::ReadOnly:
@@ -937,7 +936,7 @@ bool CAdoConnection::CheckInLog(const std::string& path, bool tellReturned) {
 
 DbError CAdoConnection::ReportOwnError(long number, const std::string& description) {
   DbError e{name_.empty() ? path_ : name_, number, description};
-  // A column unknown to a store that lacks the program's: the cause, told once.
+  // A column unknown to a store that lacks the program's: told as that lack.
   if (number == kUnknownColumn && TellMissingColumns()) return e;
   Reporter().Report(e);
   return e;
@@ -945,7 +944,7 @@ DbError CAdoConnection::ReportOwnError(long number, const std::string& descripti
 
 bool CAdoConnection::TellMissingColumns() {
   if (missingColumns_.empty()) return false;
-  if (!std::exchange(missingTold_, true)) Reporter().ColumnsMissing(path_, missingColumns_);
+  Reporter().ColumnsMissing(path_, missingColumns_);
   return true;
 }
 

@@ -146,12 +146,12 @@ class CAdoConnection {
   // never in the engine's words. Forgotten at the next opening.
   void SetDamagedDefinitions(std::string tables) { damagedDefinitions_ = std::move(tables); }
   const std::string& DamagedDefinitions() const { return damagedDefinitions_; }
-  // The columns the opening found missing ("TABLE.COLUMN", comma-separated; empty when none):
-  // told once an opening (TellMissingColumns), and a column unknown to the store is never told in
-  // the engine's words. Forgotten at the next opening.
+  // The columns the opening found missing ("TABLE.COLUMN", comma-separated; empty when none): a
+  // column unknown to the store is told as their lack (TellMissingColumns), never in the engine's
+  // words. Forgotten at the next opening.
   void SetMissingColumns(std::string columns) { missingColumns_ = std::move(columns); }
   const std::string& MissingColumns() const { return missingColumns_; }
-  // Tells the missing columns, the first time only; whether any are missing.
+  // Tells the missing columns (ErrorReporter::ColumnsMissing); whether any are missing.
   bool TellMissingColumns();
   sqlite3* Handle() const { return db_; }
 
@@ -220,7 +220,6 @@ class CAdoConnection {
   std::string path_;
   std::string damagedDefinitions_;
   std::string missingColumns_;
-  bool missingTold_ = false;
   OpenMode mode_ = OpenMode::ReadWrite;
   sqlite3* db_ = nullptr;
   ErrorReporter* reporter_ = nullptr;

@@ -535,7 +535,7 @@ QStringList InTheEnginesWords(const std::vector<ShellMessage>& messages) {
 
 // The declarations' table without one of its columns (MODALIDAD dropped by another program): the
 // start says so once, in the user's language, naming the store and the column, with what to do;
-// neither the start nor any act after it answers in the engine's words.
+// each act that meets it says so in those words once, and none in the engine's.
 TEST_F(WiringTest, ATableWithoutOneOfItsColumnsIsToldOnceInWordsAndNoActAnswersInTheEngines) {
   const std::string path = data.Str() + db::kDeclarationsFile;
   std::filesystem::remove(path);
@@ -576,6 +576,7 @@ TEST_F(WiringTest, ATableWithoutOneOfItsColumnsIsToldOnceInWordsAndNoActAnswersI
       if (dlg.isVisible()) Click(dlg, sid::kCancelar);
     }));
     Trigger(ID_FILE_OPEN);
+    EXPECT_EQ(TimesSaid(messages, told), 1);
     EXPECT_TRUE(InTheEnginesWords(messages).isEmpty()) << InTheEnginesWords(messages).join(u'|').toStdString();
     EXPECT_TRUE(FileBytes(path) == before) << "the store changed";
   }
