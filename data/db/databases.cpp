@@ -680,8 +680,8 @@ std::vector<std::string> DamagedDefinitions(const CAdoConnection& connection) {
 namespace {
 
 // Gives the store a number of its own where it has none: no transaction changes it, so a journal
-// another store left beside this one (another folder's, an earlier version's) is known not to be
-// its own (see GuardedVfs) by the first page it saved.
+// another store left (one copied here from another folder) is known not to be this store's (see
+// GuardedVfs) by the first page it saved.
 bool StampIdentity(CAdoConnection& connection) {
   sqlite3_stmt* st = nullptr;
   std::int64_t stamp = -1;
