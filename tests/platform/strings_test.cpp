@@ -44,6 +44,8 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -383,6 +385,42 @@ TEST(StringTables, NoIdStandsTwiceInASource) {
       const QByteArray id = line.left(line.indexOf('\t'));
       if (id.isEmpty() || id == "id") continue;
       EXPECT_TRUE(seen.insert(id).second) << l << ".tsv has id " << id.constData() << " twice";
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// One thing is said one way: a text that Castellano writes the same under several ids is written
+// the same under each of them in every language (the Alt letter may differ from one window to
+// another). Capitals written alike in all four languages are the words kept as the tax office
+// reads them, the same on every screen, and say nothing of a language's choice.
+TEST(StringTables, ATextCastellanoWritesAlikeIsWrittenAlikeInEveryLanguage) {
+  const auto plain = [](QString s) { return s.remove(QLatin1Char('&')).trimmed(); };
+  const platform::StringTable& e = platform::Strings('e');
+  std::map<QString, std::vector<int>> ids;
+  for (int id = 0; id < 100000; ++id)
+    if (e.Has(id)) ids[plain(e.Get(id))].push_back(id);
+  for (const auto& [castellano, same] : ids) {
+    if (same.size() < 2) continue;
+    for (char l : {'c', 'g', 'v'}) {
+      const platform::StringTable& t = platform::Strings(l);
+      std::map<QString, int> written;
+      for (int id : same) {
+        constexpr char kOthers[] = {'c', 'g', 'v'};
+        const bool kept = castellano == castellano.toUpper() &&
+                          std::all_of(std::begin(kOthers), std::end(kOthers),
+                                      [&](char k) { return plain(platform::Strings(k).Get(id)) == castellano; });
+        if (!kept) written.emplace(plain(t.Get(id)), id);
+      }
+      EXPECT_LE(written.size(), 1u) << l << ": \"" << castellano.toStdString() << "\" is written "
+                                    << [&] {
+                                         std::string out;
+                                         for (const auto& [text, id] : written) out += "\"" + text.toStdString() + "\" (" + std::to_string(id) + ") ";
+                                         return out;
+                                       }();
     }
   }
 }
