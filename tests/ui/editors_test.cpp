@@ -27,6 +27,7 @@
 #include "support/local_db.h"
 #include "support/member_view.h"
 #include "support/modal_driver.h"
+#include "support/popup_menu.h"
 #include "support/scoped_locale.h"
 #include "support/ui_helpers.h"
 #include "support/wait.h"
@@ -114,33 +115,7 @@ class Editors : public ::testing::Test {
   // The field's own menu, opened by the right button at its text's end, its item `item` (as the
   // program names it, its accelerator aside) clicked: false when the menu offered no such item
   // enabled, the menu closed.
-  static bool ChooseInFieldMenu(CEditEx* e, const QString& item) {
-    bool chosen = false;
-    QTimer poll;
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (!menu || !menu->isVisible()) return;
-      poll.stop();
-      for (QAction* a : menu->actions())
-        if (a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')) == item && a->isVisible() && a->isEnabled()) {
-          chosen = qxtest::HandClick(menu, menu->actionGeometry(a).center());
-          return;
-        }
-      menu->close();
-    });
-    poll.start();
-    EXPECT_TRUE(qxtest::HandRightClick(e, qxtest::TextEnd(e)));
-    EXPECT_TRUE(qxtest::WaitUntil([&] { return !poll.isActive() && !QApplication::activePopupWidget(); })) << "the menu stayed open";
-    // Where the menu took the keyboard from its window, the window manager gives it back.
-    qxtest::DeliverQueued();
-    if (!QApplication::activeWindow()) {
-      EXPECT_TRUE(qxtest::ShowActive(e->window()));
-    }
-    EXPECT_TRUE(qxtest::WaitUntil([&] { return e->hasFocus(); })) << "the keyboard did not come back to the field: " << qxtest::KeyboardSeen();
-    poll.stop();
-    return chosen;
-  }
+  static bool ChooseInFieldMenu(CEditEx* e, const QString& item) { return qxtest::ChooseInFieldMenu(e, item).chosen; }
 
   doc::FieldRef At(std::size_t offset, std::size_t width) { return doc::BindBytes(fields, offset, width); }
   std::uint8_t* Field(std::size_t offset) { return fields.Edit().data() + offset; }
