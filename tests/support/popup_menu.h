@@ -33,8 +33,10 @@ inline QString ItemCaption(const QAction* a) { return a->text().section(QLatin1C
 
 // `click` pops a menu up; once it is up, its item `item` is clicked by the hand when the menu offers
 // it enabled, else the menu is closed. Returns once the click has reached the program and the menu
-// is gone.
-inline PopupChoice ClickAndChooseInPopup(const std::function<testing::AssertionResult()>& click, const QString& item) {
+// is gone; where `menuComes`, a menu that pops up once the click is taken (not within it) first
+// came.
+inline PopupChoice ClickAndChooseInPopup(const std::function<testing::AssertionResult()>& click, const QString& item,
+                                         bool menuComes = false) {
   PopupChoice seen;
   QTimer poll;
   poll.setInterval(1);
@@ -59,8 +61,11 @@ inline PopupChoice ClickAndChooseInPopup(const std::function<testing::AssertionR
   });
   poll.start();
   EXPECT_TRUE(click());
-  EXPECT_TRUE(WaitUntil([&] { return !poll.isActive() && !QApplication::activePopupWidget(); })) << "the menu stayed open";
+  if (menuComes) {
+    EXPECT_TRUE(WaitUntil([&] { return !poll.isActive(); })) << "no menu came";
+  }
   poll.stop();
+  EXPECT_TRUE(WaitUntil([] { return !QApplication::activePopupWidget(); })) << "the menu stayed open";
   return seen;
 }
 
@@ -68,7 +73,8 @@ inline PopupChoice ClickAndChooseInPopup(const std::function<testing::AssertionR
 // keyboard back in the field once the menu is gone, as the window manager gives it back.
 inline PopupChoice ChooseInFieldMenu(QWidget* field, const QString& item) {
   const PopupChoice seen = ClickAndChooseInPopup(
-      [field] { return testing::AssertionResult(HandRightClick(field, TextEnd(field))) << "the right click on the field"; }, item);
+      [field] { return testing::AssertionResult(HandRightClick(field, TextEnd(field))) << "the right click on the field"; }, item,
+      true);
   DeliverQueued();
   if (!QApplication::activeWindow()) {
     EXPECT_TRUE(ShowActive(field->window()));
