@@ -421,7 +421,7 @@ bool CProg32View::OnViewCommand(int id, QLineEdit* box) {
   auto* edit = qobject_cast<CEditEx*>(focus);
   // The edit items answer as the field answers their keys.
   const auto key = [&](int k) {
-    if (edit) edit->HandleKey(k, Qt::ControlModifier);
+    if (edit) edit->EditKey(k, Qt::ControlModifier);
   };
   // The menu's items act on the edited box as its keys do: in view first.
   if (IsEditCommand(id) && edit && edit == editor_.data()) BringEditorIntoView();
