@@ -2,13 +2,15 @@
 // assembled program: the capture-type question's, the family wizard's (step 1's civil status, step
 // 4's geographical mobility), the child's dialog's, a page's mark box. None marks it: the right one
 // brings the field's menu, which Escape closes; the middle one pastes what is selected on the
-// screen, here nothing. Once the windows are accepted and the declaration saved, its block is what
-// it was, byte for byte.
+// screen, here nothing. An open list takes no line from them. Once the windows are accepted and the
+// declaration saved, its block is what it was, byte for byte; and the middle button still pastes
+// into a text box.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
@@ -32,6 +34,7 @@
 #include "typed_steps.h"
 #include "ui/box_edit.h"
 #include "ui/box_field.h"
+#include "ui/lista_edit.h"
 #include "ui/message_dlg.h"
 #include "ui/sel_str_edit.h"
 #include "wizards/comprobacion_dlg.h"
@@ -83,7 +86,8 @@ class OtherButtons : public TypedReturnTest {
     EXPECT_TRUE(click());
     poll.stop();
     escape();
-    EXPECT_TRUE(qxtest::WaitUntil([] { return !QApplication::activePopupWidget(); })) << "the menu stayed open";
+    EXPECT_TRUE(qxtest::WaitUntil([] { return !qobject_cast<QMenu*>(QApplication::activePopupWidget()); }))
+        << "the menu stayed open";
     qxtest::DeliverQueued();
     Front(window);
     EXPECT_TRUE(qxtest::ServerEventsHandled());
@@ -118,6 +122,36 @@ class OtherButtons : public TypedReturnTest {
     for (const Mark& m : kMarks)
       if (m.where == where) return m;
     return kMarks[0];
+  }
+
+  // The region's list opened with its button; another line clicked with each other button: the
+  // list stays open and the field shows what it held; Escape closes the list.
+  static void ClickOthersOnList(Wizard& w) {
+    w.SetActivePage(Wizard::kRegionPage);
+    QCoreApplication::processEvents();
+    QWidget* joint = w.RegionPage().GetDlgItem(famwiz::CComauto::kNameIds[0]);
+    const int id = famwiz::CComauto::kNameIds[joint && joint->isEnabled() ? 0 : 1];
+    auto* box = dynamic_cast<CListaEdit*>(Control(w.RegionPage(), id));
+    ASSERT_TRUE(box && box->Button());
+    const QString held = box->text();
+    Front(w);
+    qxtest::HandClick(box->Button());
+    ASSERT_TRUE(Settle([box] { return box->ListOpen() && box->List()->isVisible(); })) << "the region's list";
+    QListWidget* list = box->List();
+    const int line = list->currentRow() == 0 ? 1 : 0;
+    for (const Qt::MouseButton button : kButtons) {
+      SCOPED_TRACE(button == Qt::RightButton ? "the region's list, the right button" : "the region's list, the middle button");
+      NothingSelected();
+      list->scrollToItem(list->item(line));
+      const QPoint at = list->visualItemRect(list->item(line)).center();
+      EXPECT_FALSE(MenuCame(w, [&] { return qxtest::HandClicksTaken(list->viewport(), at, 1, button); }));
+      EXPECT_TRUE(box->ListOpen()) << "the list closed";
+      EXPECT_EQ(box->text().toStdString(), held.toStdString()) << "a line taken";
+      if (!box->ListOpen()) break;
+    }
+    if (box->ListOpen()) QTest::keyClick(box->List(), Qt::Key_Escape);
+    EXPECT_TRUE(Settle([box] { return !box->ListOpen(); }));
+    EXPECT_EQ(box->text().toStdString(), held.toStdString());
   }
 
   // The first child of the household given in its dialog, opened by a letter typed into the first
@@ -244,6 +278,7 @@ TEST_F(OtherButtons, TheRightAndTheMiddleButtonMarkNothingAndTheBlockStaysAsItWa
                 w->SetActivePage(Wizard::kAdditionalPage);
                 QCoreApplication::processEvents();
                 ClickOthers(w->AdditionalPage(), MarkAt(Where::Additional));
+                ClickOthersOnList(*w);
                 w->SetActivePage(Wizard::kDescendantsPage);
                 QCoreApplication::processEvents();
                 QWidget* name = Control(w->DescendantsPage(), famwiz::CDescendientes::IdAt(2, 0));
@@ -280,17 +315,36 @@ TEST_F(OtherButtons, TheRightAndTheMiddleButtonMarkNothingAndTheBlockStaysAsItWa
     box = PageMarkBox();
   }
   ASSERT_TRUE(page && box) << "no plain mark box on the first pages";
-  SCOPED_TRACE(std::string(MarkAt(Where::Page).what) + " " + std::to_string(*box + 1));
   for (const Qt::MouseButton button : {Qt::RightButton, Qt::RightButton, Qt::MiddleButton}) {
+    SCOPED_TRACE(std::string(MarkAt(Where::Page).what) + " " + std::to_string(*box + 1) + ", button " +
+                 std::to_string(button));
     NothingSelected();
     const bool menu =
         MenuCame(*page, [&] { return qxtest::ClickPageBox(*page, *box, std::nullopt, button); });
-    EXPECT_EQ(menu, button == Qt::RightButton) << "the page's menu, button " << button;
+    EXPECT_EQ(menu, button == Qt::RightButton) << "the page's menu";
     EXPECT_EQ(page->EditedBox(), *box) << "the box taken";
-    EXPECT_EQ(page->GetBox(*box)->displayText.trimmed().toStdString(), "") << "marked by button " << button;
+    EXPECT_EQ(page->GetBox(*box)->displayText.trimmed().toStdString(), "") << "marked by the click";
   }
   after = Saved();
   EXPECT_EQ(after, before) << "the page changed: " << Changes(before, after);
+
+  // The middle button still pastes what is selected on the screen into a text box, as typed.
+  if (!QApplication::clipboard()->supportsSelection()) return;
+  std::optional<int> text;
+  for (int i = 0; i < page->GetBoxCount() && !text; ++i) {
+    const CBoxField* b = page->GetBox(i);
+    if (b && b->TypeLetter() == 'S' && b->NombreVent.empty() && b->SoloLectur == 0 && b->PintarEn != 2 &&
+        b->width >= 6 && b->displayText.trimmed().isEmpty())
+      text = i;
+  }
+  ASSERT_TRUE(text) << "no empty text box on the page";
+  ASSERT_TRUE(qxtest::ClickPageBox(*page, *text));
+  ASSERT_TRUE(Settle([&] { return page->EditedBox() == *text && page->Editor(); }));
+  QApplication::clipboard()->setText(QStringLiteral("MAYOR"), QClipboard::Selection);
+  qxtest::DeliverQueued();
+  EXPECT_TRUE(qxtest::ClickPageBox(*page, *text, std::nullopt, Qt::MiddleButton));
+  qxtest::DeliverQueued();
+  EXPECT_EQ(page->Editor()->text().trimmed().toStdString(), "MAYOR") << "box " << *text + 1;
 }
 
 }  // namespace
