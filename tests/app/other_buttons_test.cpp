@@ -1,6 +1,6 @@
 // The mouse's right and middle buttons, clicked by the user's hand on every kind of mark of the
 // assembled program: the capture-type question's, the family wizard's (step 1's civil status, step
-// 4's geographical mobility), the child's dialog's, a page's mark box. None marks it: the right one
+// 4's geographical mobility), the child's dialog's, a page box's dialog's, a page's mark box. None marks it: the right one
 // brings the field's menu, which Escape closes; the middle one pastes what is selected on the
 // screen, here nothing. An open list takes no line from them. Once the windows are accepted and the
 // declaration saved, its block is what it was, byte for byte; and the middle button still pastes
@@ -22,12 +22,14 @@
 #include <string>
 #include <vector>
 
+#include "annex/cambpdf_dlg.h"
 #include "annex/tipo_captura_datos_dlg.h"
 #include "app/main_frame.h"
 #include "blocks/family_entries.h"
 #include "blocks/form100.h"
 #include "data/doc/document.h"
 #include "data/doc/reference.h"
+#include "support/modal_driver.h"
 #include "support/wait.h"
 #include "support/window_manager.h"
 #include "page_clicks.h"
@@ -51,7 +53,7 @@ using CH = famwiz::CDatoshijoDlg;
 namespace FW = f100::family_wizard;
 
 // Where a mark lies: the window the user meets it in.
-enum class Where { Capture, Personal, Additional, Child, Page };
+enum class Where { Capture, Personal, Additional, Child, BoxDialog, Page };
 struct Mark {
   const char* what;
   Where where;
@@ -62,6 +64,7 @@ const Mark kMarks[] = {
     {"step 1's Casado/a", Where::Personal, P1::kMarried},
     {"step 4's Movilidad geográfica", Where::Additional, P2::MarkId(FW::kMobility, 2)},
     {"the child's income over 8.000 Euros", Where::Child, CH::kIncome},
+    {"the declarant's Primera declaración fiscal in box 15's dialog", Where::BoxDialog, CCambpdfDlg::kFirstReturn[0]},
     {"a mark box of the page", Where::Page, 0},
 };
 const Qt::MouseButton kButtons[] = {Qt::RightButton, Qt::MiddleButton};
@@ -304,6 +307,22 @@ TEST_F(OtherButtons, TheRightAndTheMiddleButtonMarkNothingAndTheBlockStaysAsItWa
             [&] { return accepted; });
   std::vector<std::uint8_t> after = Saved();
   EXPECT_EQ(after, before) << "the family data changed: " << Changes(before, after);
+
+  // Page 1's box 15, its dialog opened with F7: its mark with the other buttons, Aceptar.
+  GoToPage(1);
+  ClickBox(15);
+  {
+    qxtest::ModalDriver drive;
+    drive.Expect<CCambpdfDlg>("box 15's dialog", [](CCambpdfDlg& d) {
+      Front(d);
+      ClickOthers(d, MarkAt(Where::BoxDialog));
+      Press(d, OkCaption());
+    });
+    QTest::keyClick(Page()->Editor(), Qt::Key_F7);
+    EXPECT_TRUE(qxtest::DriveUntilDone(drive)) << drive.Next();
+  }
+  after = Saved();
+  EXPECT_EQ(after, before) << "box 15's dialog changed the declaration: " << Changes(before, after);
 
   // A mark box of a page: the right button's press takes the box (its menu acts on it), then once
   // more on the box's own editor, then the middle button there.
