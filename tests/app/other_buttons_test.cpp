@@ -1,10 +1,10 @@
 // The mouse's right and middle buttons, clicked by the user's hand on every kind of mark of the
 // assembled program: the capture-type question's, the family wizard's (step 1's civil status, step
-// 4's geographical mobility), the child's dialog's, a page box's dialog's, a page's mark box. None marks it: the right one
-// brings the field's menu, which Escape closes; the middle one pastes what is selected on the
-// screen, here nothing. An open list takes no line from them. Once the windows are accepted and the
-// declaration saved, its block is what it was, byte for byte; and the middle button still pastes
-// into a text box.
+// 4's geographical mobility), the child's dialog's, a page box's dialog's, a page's mark box. None
+// marks it: the right one brings the field's menu, which Escape closes; the middle one pastes what
+// is selected on the screen, here nothing. An open list takes no line from them. Once the windows
+// are accepted and the declaration saved, its block is what it was, byte for byte; and the middle
+// button still pastes into a text box.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -29,13 +28,15 @@
 #include "blocks/form100.h"
 #include "data/doc/document.h"
 #include "data/doc/reference.h"
+#include "forms/view/form_views.h"
+#include "forms/view/page_view.h"
 #include "support/modal_driver.h"
 #include "support/wait.h"
 #include "support/window_manager.h"
 #include "page_clicks.h"
 #include "typed_steps.h"
-#include "ui/box_edit.h"
 #include "ui/box_field.h"
+#include "ui/edit_ex.h"
 #include "ui/lista_edit.h"
 #include "ui/message_dlg.h"
 #include "ui/sel_str_edit.h"

@@ -7,10 +7,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QListWidget>
 #include <QMenu>
-#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -22,7 +20,6 @@
 
 #include "support/ui_helpers.h"
 #include "support/wait.h"
-#include "support/window_manager.h"
 #include "ui/box_edit.h"
 #include "ui/primary_button.h"
 
