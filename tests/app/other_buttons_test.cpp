@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -312,6 +313,24 @@ TEST_F(OtherButtons, TheRightAndTheMiddleButtonMarkNothingAndTheBlockStaysAsItWa
   // Page 1's box 15, its dialog opened with F7: its mark with the other buttons, Aceptar.
   GoToPage(1);
   ClickBox(15);
+  {
+    // A double click of the middle button on the box opens no dialog, as the primary button's does.
+    NothingSelected();
+    bool opened = false;
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, [&opened] {
+      auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!d || !d->isVisible()) return;
+      opened = true;
+      d->reject();
+    });
+    poll.start();
+    EXPECT_TRUE(qxtest::HandClicksTaken(Page()->Editor(), {}, 2, Qt::MiddleButton));
+    poll.stop();
+    qxtest::DeliverQueued();
+    EXPECT_FALSE(opened) << "the middle button's double click opened box 15's dialog";
+  }
   {
     qxtest::ModalDriver drive;
     drive.Expect<CCambpdfDlg>("box 15's dialog", [](CCambpdfDlg& d) {
