@@ -2,8 +2,8 @@
 // the window system derives from its press at the window, and changes nothing; the middle button
 // pastes where a field takes pastes (a paste is typing, CEditEx) and does nothing elsewhere. One
 // road takes the other buttons, the application's filter, before any widget sees them: Qt's own
-// controls act on any button (a combo box opens its list, a list view chooses the line under the
-// press, a scroll bar jumps), and so did ours.
+// controls act on some of them (a list chooses the line under the right button's press, a scroll
+// bar jumps on the middle one), and so did ours (a mark took any).
 #pragma once
 
 #include <QObject>
