@@ -29,6 +29,7 @@
 #include "ui/edit_host.h"
 #include "ui/leave_refusal.h"
 #include "ui/messages.h"
+#include "ui/primary_button.h"
 #include "ui/refused_key.h"
 #include "ui/session.h"
 #include "ui/template_dlg.h"
@@ -73,6 +74,8 @@ CEditEx::~CEditEx() {
 }
 
 void CEditEx::Init() {
+  // The middle button's release pastes (mouseReleaseEvent); its press does nothing.
+  ui::TakeOtherButtons(this, Qt::NoButton, Qt::MiddleButton);
   if (editWidth_ > 0) setMaxLength(editWidth_);
   setTextMargins(1, 0, 1, 0);
   setFocusPolicy(Qt::StrongFocus);

@@ -41,6 +41,7 @@
 #include "ui/launcher_edit.h"
 #include "ui/leave_refusal.h"
 #include "ui/lista_edit.h"
+#include "ui/primary_button.h"
 #include "ui/refused_key.h"
 #include "ui/sel_str_edit.h"
 #include "ui/sub_dialog_edit.h"
@@ -69,6 +70,8 @@ CProg32View::CProg32View(IPageHost& host, QWidget* parent) : QAbstractScrollArea
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setMouseTracking(true);
   viewport()->setAutoFillBackground(false);
+  // The right button's press takes the box it lands on (mousePressEvent): the page's menu acts on it.
+  ui::TakeOtherButtons(viewport(), Qt::RightButton);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
