@@ -11,6 +11,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListView>
+#include <QMdiSubWindow>
+#include <QContextMenuEvent>
+#include <QScrollBar>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStyleHints>
@@ -159,7 +162,8 @@ TEST(StringTables, QtsPrintDialogAndFieldMenusSpeakTheProgramsWords) {
   const QStringList kWindows{
       "QPlatformTheme", "QPrintDialog", "QPrintWidget", "QPrintSettingsOutput", "QPrintPropertiesDialog",
       "QPrintPropertiesWidget", "QPageSetupWidget", "QPageSize", "QCupsJobWidget", "QFileDialog", "QFileSystemModel",
-      "QAbstractFileIconProvider", "QLineEdit", "QWidgetTextControl", "QUnicodeControlCharacterMenu"};
+      "QAbstractFileIconProvider", "QLineEdit", "QWidgetTextControl", "QUnicodeControlCharacterMenu", "QScrollBar",
+      "QMdiSubWindow"};
   constexpr std::string_view kLetters = "ecgv";
   const auto own = [&words, kLetters](const QStringList& cells, char language) {
     return !cells[0].isEmpty() ? platform::LoadString(cells[0].toInt())
@@ -258,6 +262,28 @@ TEST(StringTables, QtsPrintDialogAndFieldMenusSpeakTheProgramsWords) {
       QPlainTextEdit lines(QStringLiteral("TEXTO"));
       std::unique_ptr<QMenu> linesMenu(lines.createStandardContextMenu());
       seen << TextsShown(linesMenu.get());
+      // An inner window's own menu, and a scroll bar's, which its right click opens and runs.
+      QMdiSubWindow inner;
+      seen << TextsShown(inner.systemMenu());
+      for (const Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
+        QScrollBar bar(orientation);
+        bar.resize(200, 200);
+        bar.show();
+        bool read = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+          auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+          if (!menu || !menu->isVisible()) return;
+          seen << TextsShown(menu);
+          read = true;
+          menu->close();
+        });
+        poll.start(1);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(10, 10), bar.mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(&bar, &click);
+        poll.stop();
+        EXPECT_TRUE(read) << language << ": the scroll bar's menu never opened";
+      }
     }
     QCoreApplication::removeTranslator(&recorder);
     EXPECT_FALSE(recorder.asked.empty());
