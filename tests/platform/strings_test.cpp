@@ -441,12 +441,10 @@ TEST(StringTables, ATextCastellanoWritesAlikeIsWrittenAlikeInEveryLanguage) {
                                       [&](char k) { return plain(platform::Strings(k).Get(id)) == castellano; });
         if (!kept) written.emplace(plain(t.Get(id)), id);
       }
+      QStringList ways;
+      for (const auto& [text, id] : written) ways << QStringLiteral("\"%1\" (%2)").arg(text).arg(id);
       EXPECT_LE(written.size(), 1u) << l << ": \"" << castellano.toStdString() << "\" is written "
-                                    << [&] {
-                                         std::string out;
-                                         for (const auto& [text, id] : written) out += "\"" + text.toStdString() + "\" (" + std::to_string(id) + ") ";
-                                         return out;
-                                       }();
+                                    << ways.join(u' ').toStdString();
     }
   }
 }
