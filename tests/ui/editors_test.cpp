@@ -449,7 +449,7 @@ TEST_F(Editors, ACutDeleteOrUndoOnEveryRoadPassesTheRulesOfTyping) {
       {"a yes/no's delete", 5, {roads[6]}, "SÍ", "1", 1},
       {"a text's cut", 0, {roads[5]}, "", "     ", 0},
       {"a text's delete", 0, {roads[6]}, "", "     ", 0},
-      {"a text's cut undone", 0, {roads[5], {"its menu's Deshacer", byMenu("Deshacer"), true}}, "AB", "AB   ", 0},
+      {"a text's cut undone", 0, {roads[0], {"its menu's Deshacer", byMenu("Deshacer"), true}}, "AB", "AB   ", 0},
       {"a text's cut undone", 0, {roads[0], roads[4]}, "AB", "AB   ", 0},
   };
   for (const Case& c : cases) {
