@@ -429,7 +429,10 @@ TEST(StringTables, ATextCastellanoWritesAlikeIsWrittenAlikeInEveryLanguage) {
   std::map<QString, std::vector<int>> ids;
   for (int id = 0; id < 100000; ++id)
     if (e.Has(id)) ids[plain(e.Get(id))].push_back(id);
-  for (const auto& [castellano, same] : ids) {
+  for (const auto& entry : ids) {
+    // Named, not bound: a lambda below reads it.
+    const QString& castellano = entry.first;
+    const std::vector<int>& same = entry.second;
     if (same.size() < 2) continue;
     for (char l : {'c', 'g', 'v'}) {
       const platform::StringTable& t = platform::Strings(l);
