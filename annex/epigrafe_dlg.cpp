@@ -15,6 +15,7 @@
 #include "ui/refused_key.h"
 #include "ui/sel_str_edit.h"
 #include "ui/box_field.h"
+#include "ui/edit_ex.h"
 #include "ui/template_dlg.h"
 #include "ui/typed_opening.h"
 
@@ -74,7 +75,12 @@ QWidget* CEpigrafeDlg::CreateCustomControl(const ui::ControlDef& def, QWidget* p
 
 void CEpigrafeDlg::OnInitAnnex() {
   SetButtonIcon(kSearchButton, platform::kIconSearch);
-  if (auto* search = Item<QLineEdit>(kSearch)) search->setMaxLength(5);
+  if (auto* search = Item<CEditEx>(kSearch)) {
+    search->setMaxLength(5);
+    // A heading is searched by its number: a key or a paste with anything else is refused whole.
+    search->SetTakesOnly([](char32_t c) { return (c >= U'0' && c <= U'9') || c == U'.'; },
+                         [](char32_t c) { return ui::refused::HeadingNumber(c); });
+  }
   if (QWidget* b = GetDlgItem(kSearchButton)) b->setEnabled(false);
   const Family* fam = FamilyOf(static_cast<char>(epigrafe::Kind.get(Data())));
   // Without a kind of activity there is no family to list: the dialog shows its texts only.
@@ -136,18 +142,7 @@ bool CEpigrafeDlg::OnButton(int id) {
 int CEpigrafeDlg::OnEditChange(int id) {
   if (id != kSearch) return 0;
   auto* search = Item<QLineEdit>(kSearch);
-  QString kept;
-  char32_t refused = 0;
-  for (const char32_t c : search->text().toUcs4()) {
-    if ((c >= U'0' && c <= U'9') || c == U'.') kept += QChar(static_cast<char16_t>(c));
-    else if (!refused) refused = c;
-  }
-  // A heading is searched by its number: anything else typed or pasted is taken out, and said.
-  if (kept != search->text()) {
-    search->setText(kept);
-    ui::RefuseKey(search, ui::refused::HeadingNumber(refused));
-  }
-  if (QWidget* b = GetDlgItem(kSearchButton)) b->setEnabled(!kept.isEmpty());
+  if (QWidget* b = GetDlgItem(kSearchButton)) b->setEnabled(search && !search->text().isEmpty());
   return 1;
 }
 

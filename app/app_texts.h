@@ -87,6 +87,8 @@ enum TextId : int {
   kStrFileIoFailed = 90087,       // the store, its journal or log: the system failed to read or write it (its path)
   kStrFileNotPlayed = 99970,      // a journal or log beside the store not to be played into it (its path)
   kStrDefinitionDamaged = 99971,  // a table of the store has a definition not the program's (the store, the tables)
+  kStrFileOtherStore = 99340,     // a journal beside the store whose pages cannot be the store's (its path)
+  kStrColumnsMissing = 99341,     // tables of the store lack columns the program uses (the store, "table.column, ...")
   kStrStoreFolderMissing = 90090,  // the declarations folder is not there: make it with a new store? (its path)
   kStrStoreFileMissing = 90091,    // the declarations file is not in its folder: make a new one? (its path)
   kStrStoreUnreadable = 90092,     // the declarations folder or file may not be read (its path)

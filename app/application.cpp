@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QDialog>
 #include <QDir>
+#include <QEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -113,10 +114,17 @@ bool SameFolder(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-// Database errors reach the user one message box each.
-class CRentaApp::Reporter : public db::ErrorReporter {
+// Database errors reach the user one message box each; a file in the store's way, or columns it
+// lacks, once an act.
+class CRentaApp::Reporter : public QObject, public db::ErrorReporter {
  public:
-  explicit Reporter(CRentaApp& app) : app_(app) {}
+  explicit Reporter(CRentaApp& app) : app_(app) { qApp->installEventFilter(this); }
+  ~Reporter() override { qApp->removeEventFilter(this); }
+  void NewAct() { toldThisAct_.clear(); }
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::KeyPress || e->type() == QEvent::MouseButtonPress) NewAct();
+    return false;
+  }
   void Report(const db::DbError& error) override {
     ShowMessage(app_.MainFrame(), {QString(), QString::fromStdString(error.Text()), kIconStop});
   }
@@ -132,6 +140,7 @@ class CRentaApp::Reporter : public db::ErrorReporter {
         {db::BesideFault::Gone, kStrFileGone, kIconStop},
         {db::BesideFault::NotMade, kStrFileNotMade, kIconStop},
         {db::BesideFault::NotPlayed, kStrFileNotPlayed, kIconStop},
+        {db::BesideFault::OtherStore, kStrFileOtherStore, kIconStop},
         {db::BesideFault::NoRoom, kStrFileNoRoom, kIconStop},
         {db::BesideFault::IoFailed, kStrFileIoFailed, kIconStop},
         {db::BesideFault::LogInUse, kStrStoreLogInUse, kIconStop},
@@ -140,17 +149,33 @@ class CRentaApp::Reporter : public db::ErrorReporter {
     };
     const Told* told = std::find_if(std::begin(kTold), std::end(kTold), [why](const Told& t) { return t.why == why; });
     if (told == std::end(kTold)) told = kTold;
-    ShowMessage(app_.MainFrame(), {QString(), Text(told->text).arg(QString::fromStdString(path)), told->icon});
+    ++causesTold_;
+    const QString text = Text(told->text).arg(QString::fromStdString(path));
+    if (toldThisAct_.contains(text)) return;
+    toldThisAct_.insert(text);
+    ShowMessage(app_.MainFrame(), {QString(), text, told->icon});
   }
   void DefinitionRefuses(const std::string& store, const std::string& tables) override {
     ShowMessage(app_.MainFrame(), {QString(),
                                    Text(kStrDefinitionDamaged).arg(QString::fromStdString(store), QString::fromStdString(tables)),
                                    kIconStop});
   }
+  void ColumnsMissing(const std::string& store, const std::string& columns) override {
+    const QString text = Text(kStrColumnsMissing).arg(QString::fromStdString(store), QString::fromStdString(columns));
+    if (toldThisAct_.contains(text)) return;
+    toldThisAct_.insert(text);
+    ShowMessage(app_.MainFrame(), {QString(), text, kIconStop});
+  }
+  // How many failures were told by their cause, in the program's words.
+  int CausesTold() const { return causesTold_; }
 
  private:
   CRentaApp& app_;
+  int causesTold_ = 0;
+  QSet<QString> toldThisAct_;
 };
+
+void CRentaApp::NewAct() { reporter_->NewAct(); }
 
 AppOptions AppOptions::FromEnvironment() {
   AppOptions o;
@@ -275,12 +300,12 @@ CRentaApp::Start CRentaApp::CheckSingleInstance() {
       break;
     case SingleInstance::Claim::HandedOver: return Start::HandedOver;
     case SingleInstance::Claim::Refused: {
-      // The user's own copy on this machine is the one to close; any other holder (another user,
-      // another machine, which no hand-over reaches) is named, for the user to ask.
+      // The user's own copy on this machine, known running, is the one to close; any other holder
+      // (another user, another machine, which no hand-over reaches, or a note that only says so) is
+      // named as it noted itself, for the user to ask.
       UseProfileLanguage();
       const SingleInstance::Holder& holder = instance_->LockHolder();
-      const bool own = holder.user == SingleInstance::UserName(::geteuid()) &&
-                       holder.machine == SingleInstance::MachineName();
+      const bool own = SingleInstance::OwnRunningCopy(holder);
       const QString who = holder.user.isEmpty()      ? Text(kStrHolderUnknown)
                           : holder.machine.isEmpty() ? Text(kStrHolderUser).arg(holder.user)
                                                      : Text(kStrHolderUserMachine).arg(holder.user, holder.machine);
@@ -401,6 +426,7 @@ bool CRentaApp::OpenDatabases() {
   // was on screen is named as it would have been before.
   const std::string declarations = DeclarationsDbPath();
   const bool mayCreate = newStoreAgreed_ || SameFolder(declarations, options_.folders.userData);
+  const int causesTold = reporter_->CausesTold();
   switch (databases_.Open(declarations, LocalDbPath(), mayCreate, newStoreAgreed_)) {
     case db::OpenFailure::None:
       // A declarations file cut short reads zeros where its lost pages were: say so at once.
@@ -433,11 +459,14 @@ bool CRentaApp::OpenDatabases() {
       // repeats.
       if (!databases_.Declarations().DamagedDefinitions().empty())
         reporter_->DefinitionRefuses(databases_.Declarations().Path(), databases_.Declarations().DamagedDefinitions());
+      // Columns the program reads and writes that the store lacks: said once, before the index.
+      databases_.Declarations().TellMissingColumns();
       databasesOpened_ = true;
       emit databasesOpened();
       return true;
     case db::OpenFailure::Declarations:
-      ShowMessage(frame_.get(), {QString(), Text(kStrDbRed), kIconStop});
+      // A refusal already told by its cause is not told again in general words.
+      if (reporter_->CausesTold() == causesTold) ShowMessage(frame_.get(), {QString(), Text(kStrDbRed), kIconStop});
       break;
     case db::OpenFailure::NotAStore:
       ShowMessage(frame_.get(), {QString(), Text(kStrStoreNotOurs).arg(QString::fromStdString(declarations + db::kDeclarationsFile)),

@@ -127,6 +127,10 @@ class CRentaApp : public QObject {
 
   // Runs the introduction as the start-up and the Introduction command do.
   void RunIntroduction();
+  // The user begins something new (a command, a key, a click): a file in the store's way (or
+  // columns it lacks) is told again, once, if it stops this too. Within one act it is told once,
+  // however many readings of the store it stops.
+  void NewAct();
   // The profile's folders without trailing blanks, ending with "/" even when the profile's
   // text lacks it (empty: the current folder).
   std::string DeclarationsDbPath() const;

@@ -391,6 +391,7 @@ void CMainFrame::SetCommandRule(int id, std::function<bool()> rule) {
 void CMainFrame::Command(int id) {
   UpdateCommandStates();
   if (!CommandEnabled(id)) return;
+  app_.NewAct();
   auto it = handlers_.find(id);
   if (it != handlers_.end()) {
     Handler h = it->second;  // the handler may replace the map's entry

@@ -19,6 +19,7 @@
 #include "ui/controls/profile_store.h"
 #include "ui/keyboard_focus.h"
 #include "ui/list_type_ahead.h"
+#include "ui/primary_button.h"
 #include "ui/whole_windows.h"
 
 class QDialog;
@@ -114,6 +115,8 @@ class CProgramAssembly : public QObject {
   SettingsProfileStore profile_;
   // Characters typed into a list box select its first line that begins with them.
   ui::ListTypeAhead listTypeAhead_;
+  // Only the mouse's primary button marks, chooses or presses.
+  ui::PrimaryButtonOnly primaryButtonOnly_;
   // Alt with a character presses its window's control, or nothing; no field types it.
   ui::AltCharacters altCharacters_;
   // A window closed while it had the keyboard hands it to the window left under it.

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QList>
 #include <QSysInfo>
 #include <QWidget>
 
@@ -16,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <thread>
 #include <vector>
 #include <dirent.h>
@@ -101,8 +103,9 @@ int Remaining(const QDeadlineTimer& deadline) { return static_cast<int>(deadline
 
 int OpenSpare() { return ::open("/dev/null", O_RDONLY | O_CLOEXEC); }
 
-// The note a holder leaves in the lock: its user's and its machine's names on one short line,
-// "user<TAB>machine<LF>". Anything else in the file is no note.
+// The note a holder leaves in the lock: its user's and its machine's names and its process's
+// number on one short line, "user<TAB>machine<TAB>process<LF>" (an earlier version's has no
+// number). Anything else in the file is no note.
 constexpr ssize_t kNoteMax = 256;
 QByteArray ReadNote(int fd) {
   char text[kNoteMax + 1];
@@ -110,13 +113,17 @@ QByteArray ReadNote(int fd) {
   return n > 0 && n <= kNoteMax ? QByteArray(text, static_cast<qsizetype>(n)) : QByteArray();
 }
 bool ParseNote(const QByteArray& note, SingleInstance::Holder* holder) {
-  if (!note.endsWith('\n') || note.count('\t') != 1 || note.count('\n') != 1) return false;
-  const qsizetype tab = note.indexOf('\t');
-  if (tab == 0) return false;
+  const qsizetype tabs = note.count('\t');
+  if (!note.endsWith('\n') || (tabs != 1 && tabs != 2) || note.count('\n') != 1) return false;
+  const QList<QByteArray> fields = note.left(note.size() - 1).split('\t');
+  if (fields[0].isEmpty()) return false;
   if (holder) {
     // Whoever wrote the lock may have put in it what would make the message read otherwise.
-    holder->user = ShownAsWritten(QString::fromUtf8(note.left(tab)));
-    holder->machine = ShownAsWritten(QString::fromUtf8(note.mid(tab + 1, note.size() - tab - 2)));
+    holder->user = ShownAsWritten(QString::fromUtf8(fields[0]));
+    holder->machine = ShownAsWritten(QString::fromUtf8(fields[1]));
+    bool number = false;
+    const qint64 process = tabs == 2 ? fields[2].toLongLong(&number) : 0;
+    holder->process = number && process > 0 ? process : 0;
   }
   return true;
 }
@@ -643,9 +650,25 @@ void SingleInstance::NoteHolder() {
   if (lockFd_ < 0 || (::fcntl(lockFd_, F_GETFL) & O_ACCMODE) != O_RDWR || ::fstat(lockFd_, &st) != 0 ||
       !S_ISREG(st.st_mode) || st.st_nlink != 1 || (st.st_size > 0 && !ParseNote(ReadNote(lockFd_), nullptr)))
     return;
-  const QByteArray note = NoteField(UserName(::geteuid())) + '\t' + NoteField(MachineName()) + '\n';
+  const QByteArray note = NoteField(UserName(::geteuid())) + '\t' + NoteField(MachineName()) + '\t' +
+                         QByteArray::number(static_cast<qint64>(::getpid())) + '\n';
   if (note.size() > kNoteMax || ::ftruncate(lockFd_, 0) != 0) return;
   noted_ = ::pwrite(lockFd_, note.constData(), static_cast<size_t>(note.size()), 0) == note.size();
+}
+
+bool SingleInstance::OwnRunningCopy(const Holder& holder) {
+  if (holder.user != UserName(::geteuid()) || holder.machine != MachineName() || holder.process <= 0 ||
+      holder.process > std::numeric_limits<pid_t>::max())
+    return false;
+  // Anyone who may write the lock may write any number in it: the process must be this user's and
+  // run this very program.
+  const QByteArray proc = "/proc/" + QByteArray::number(holder.process);
+  struct stat st {};
+  if (::stat(proc.constData(), &st) != 0 || st.st_uid != ::geteuid()) return false;
+  char mine[4096], its[4096];
+  const ssize_t m = ::readlink("/proc/self/exe", mine, sizeof mine);
+  const ssize_t i = ::readlink((proc + "/exe").constData(), its, sizeof its);
+  return m > 0 && m < static_cast<ssize_t>(sizeof mine) && m == i && std::memcmp(mine, its, static_cast<std::size_t>(m)) == 0;
 }
 
 void SingleInstance::Abandon() {

@@ -68,13 +68,18 @@ class SingleInstance : public QObject {
   // replaced, as it is another user's or the folder does not allow it; a Running claim holds it
   // where it is.
   bool LockLinked() const { return linked_; }
-  // Who holds the lock, as the holder noted in it (user and machine names), after a Refused
-  // claim; empty names when it left no note (it may not write the lock, or is of an earlier
-  // version).
+  // Who holds the lock, as the holder noted in it (user and machine names, its process's number),
+  // after a Refused claim; empty names when it left no note (it may not write the lock, or is of
+  // an earlier version), no number (0) when it noted none.
   struct Holder {
     QString user, machine;
+    qint64 process = 0;
   };
   const Holder& LockHolder() const { return holder_; }
+  // Whether the note `holder` names a copy of this program that this user runs on this machine,
+  // alive now: only then is it known to be the user's own (anyone who may write the lock may
+  // write in it whatever names).
+  static bool OwnRunningCopy(const Holder& holder);
   // Whose is what stands at the lock's name, after a LockInTheWay claim.
   uid_t LockOwner() const { return inTheWayOwner_; }
   // The names a holder notes: the user's (its number when it has none) and the machine's.

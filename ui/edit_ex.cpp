@@ -29,6 +29,7 @@
 #include "ui/edit_host.h"
 #include "ui/leave_refusal.h"
 #include "ui/messages.h"
+#include "ui/primary_button.h"
 #include "ui/refused_key.h"
 #include "ui/session.h"
 #include "ui/template_dlg.h"
@@ -73,6 +74,8 @@ CEditEx::~CEditEx() {
 }
 
 void CEditEx::Init() {
+  // The middle button's release pastes (mouseReleaseEvent); its press does nothing.
+  ui::TakeOtherButtons(this, Qt::NoButton, Qt::MiddleButton);
   if (editWidth_ > 0) setMaxLength(editWidth_);
   setTextMargins(1, 0, 1, 0);
   setFocusPolicy(Qt::StrongFocus);
@@ -126,7 +129,7 @@ QString FoldAccentedLetters(const QString& text) {
   return out;
 }
 
-void CEditEx::Paste() { HandleKey(Qt::Key_V, Qt::ControlModifier); }
+void CEditEx::Paste() { EditKey(Qt::Key_V, Qt::ControlModifier); }
 
 namespace {
 // What was pasted, in quotes, where it reads whole on the prompt line; empty where it would not.
@@ -138,15 +141,7 @@ QString QuotedPaste(const QString& text) {
 }  // namespace
 
 void CEditEx::TakePaste(QString pasted) {
-  if (ControlReadOnly()) {
-    SayRefused(ui::refused::Locked());
-    return;
-  }
-  if (MemberViewRefuses()) {
-    SayRefused(ui::refused::MemberView());
-    ShowMessage(QStringLiteral("100R025"), platform::kIconExclamation);
-    return;
-  }
+  if (RefusesChange()) return;
   // A line copied whole brings its line end with it.
   if (pasted.endsWith(u'\n')) pasted.chop(1);
   if (pasted.endsWith(u'\r')) pasted.chop(1);
@@ -292,9 +287,47 @@ void CEditEx::RefuseInMemberView() {
   ShowMessage(QStringLiteral("100R025"), platform::kIconExclamation);
 }
 
+bool CEditEx::RefusesChange() {
+  // In the order typing asks: the member's view first, then the field's lock.
+  if (MemberViewRefuses()) {
+    RefuseInMemberView();
+    return true;
+  }
+  if (ControlReadOnly()) {
+    SayRefused(ui::refused::Locked());
+    return true;
+  }
+  return false;
+}
+
+namespace {
+enum class EditOfKey { kNone, kPaste, kCut, kUndo, kDelete };
+// What a key does to the text besides typing; Ctrl+Insert and Ctrl+C copy, which changes nothing.
+EditOfKey EditOf(int key, Qt::KeyboardModifiers mods) {
+  const bool ctrl = mods & Qt::ControlModifier, shift = mods & Qt::ShiftModifier;
+  if (ctrl && (key == Qt::Key_Insert || key == Qt::Key_C)) return EditOfKey::kNone;
+  if ((ctrl && key == Qt::Key_V) || (shift && key == Qt::Key_Insert)) return EditOfKey::kPaste;
+  if ((shift && key == Qt::Key_Delete) || (ctrl && key == Qt::Key_X)) return EditOfKey::kCut;
+  if (ctrl && key == Qt::Key_Z) return EditOfKey::kUndo;
+  if (key == Qt::Key_Delete) return EditOfKey::kDelete;
+  return EditOfKey::kNone;
+}
+}  // namespace
+
+bool CEditEx::EditKey(int key, Qt::KeyboardModifiers mods) {
+  const EditOfKey edit = EditOf(key, mods);
+  if (edit != EditOfKey::kNone && RefusesChange()) return true;
+  if (edit == EditOfKey::kDelete) {
+    OnKeyDown(key, mods);
+    return true;
+  }
+  return HandleKey(key, mods);
+}
+
 bool CEditEx::BaseCharAccepted(char32_t ch) const {
   if (ch == kChBackspace || ch == kChEscape) return true;
   if (takesPostalCode_) return ch >= U'0' && ch <= U'9';
+  if (takesOnly_) return takesOnly_(ch);
   if (ch == U'\'') return allowApostrophe_;
   if (ch == U'/') return takesPlaceName_;
   if ((ch >= U'A' && ch <= U'Z') || (ch >= U'a' && ch <= U'z') || (ch >= U'0' && ch <= U'9')) return true;
@@ -327,6 +360,7 @@ QString CEditEx::WhyRefused(char32_t ch) const {
   // name), is said so where that rule says nothing of its own.
   if (BaseCharAccepted(ch)) return ui::refused::NotHere();
   if (takesPostalCode_) return ui::refused::Digit(ch);
+  if (takesOnly_ && whyNotTaken_) return whyNotTaken_(ch);
   return ui::refused::TextCharacter(ch, BaseSigns());
 }
 
@@ -684,7 +718,7 @@ void CEditEx::keyPressEvent(QKeyEvent* e) {
     else ui::ShowWindowHelp(this);
     return;
   }
-  if (HandleKey(key, mods)) return;
+  if (EditKey(key, mods)) return;
   if (key == Qt::Key_Down && (mods & Qt::AltModifier)) {
     FilterChar(kChDownArrow, 1, 0, true);
     return;
@@ -693,8 +727,8 @@ void CEditEx::keyPressEvent(QKeyEvent* e) {
     g_overwrite = !g_overwrite;
     return;
   }
-  if (IsNavigationKey(key, mods) || key == Qt::Key_Delete || key == Qt::Key_F5) {
-    OnKeyDown(e);
+  if (IsNavigationKey(key, mods) || key == Qt::Key_F5) {
+    OnKeyDown(key, mods);
     return;
   }
   if (const char32_t ch = CharOf(e)) {
@@ -721,9 +755,7 @@ void CEditEx::inputMethodEvent(QInputMethodEvent* e) {
   e->accept();
 }
 
-void CEditEx::OnKeyDown(QKeyEvent* e) {
-  const int key = e->key();
-  const Qt::KeyboardModifiers mods = e->modifiers();
+void CEditEx::OnKeyDown(int key, Qt::KeyboardModifiers mods) {
   refusal_.clear();
   const int r = FilterKeyDown(key, 1, 0);
   if (r == kRefuse) {
@@ -732,14 +764,7 @@ void CEditEx::OnKeyDown(QKeyEvent* e) {
   }
   if (r == kHandled) return;
   if (key == Qt::Key_Delete) {
-    if (MemberViewRefuses() && !IsDialogChild()) {
-      SayRefused(ui::refused::MemberView());
-      return;
-    }
-    if (ControlReadOnly()) {
-      SayRefused(ui::refused::Locked());
-      return;
-    }
+    // Past the gate (EditKey): the field takes a change.
     del();
     MarkModified();
     return;
@@ -944,7 +969,7 @@ void CEditEx::mouseReleaseEvent(QMouseEvent* e) {
 void CEditEx::PasteFrom(const QString& text) {
   // Answered as the field answers Ctrl+V: a field that takes no paste says so.
   pasteSource_ = text;
-  HandleKey(Qt::Key_V, Qt::ControlModifier);
+  EditKey(Qt::Key_V, Qt::ControlModifier);
   pasteSource_.reset();
 }
 
@@ -962,26 +987,64 @@ void CEditEx::dropEvent(QDropEvent* e) {
 }
 
 namespace {
-// The line's own menu's paste item: named so by newer toolkits; in every one, the item that shows
-// the paste key.
-bool EditExIsPasteItem(const QAction* action) {
-  if (action->objectName() == QStringLiteral("edit-paste")) return true;
-  const QString key = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
-  return !key.isEmpty() && action->text().endsWith(QLatin1Char('\t') + key);
+// The line's own menu's items that change the text. Newer toolkits name them; in every one, an item
+// shows its key after a tab, and the delete item, which has none, follows the paste item.
+enum class MenuEdit { kNone, kUndo, kRedo, kCut, kPaste, kDelete };
+MenuEdit MenuEditOf(const QAction* action, bool afterPaste) {
+  const QString name = action->objectName();
+  if (name == QStringLiteral("edit-undo")) return MenuEdit::kUndo;
+  if (name == QStringLiteral("edit-redo")) return MenuEdit::kRedo;
+  if (name == QStringLiteral("edit-cut")) return MenuEdit::kCut;
+  if (name == QStringLiteral("edit-paste")) return MenuEdit::kPaste;
+  if (name == QStringLiteral("edit-delete")) return MenuEdit::kDelete;
+  if (action->isSeparator() || action->menu()) return MenuEdit::kNone;
+  const auto shows = [action](QKeySequence::StandardKey key) {
+    const QString text = QKeySequence(key).toString(QKeySequence::NativeText);
+    return !text.isEmpty() && action->text().endsWith(QLatin1Char('\t') + text);
+  };
+  if (shows(QKeySequence::Undo)) return MenuEdit::kUndo;
+  if (shows(QKeySequence::Redo)) return MenuEdit::kRedo;
+  if (shows(QKeySequence::Cut)) return MenuEdit::kCut;
+  if (shows(QKeySequence::Paste)) return MenuEdit::kPaste;
+  if (afterPaste && !action->text().contains(QLatin1Char('\t'))) return MenuEdit::kDelete;
+  return MenuEdit::kNone;
 }
 }  // namespace
 
 void CEditEx::contextMenuEvent(QContextMenuEvent* e) {
   ui::IEditHost* h = ui::FindEditHost(this);
   if (!h || h->IsDialogHost()) {
-    // The line's own menu: its paste is the field's, as Ctrl+V.
+    // The line's own menu: each item that changes the text is the field's, as its key.
     QMenu* menu = createStandardContextMenu();
-    for (QAction* action : menu->actions())
-      if (EditExIsPasteItem(action)) {
-        disconnect(action, &QAction::triggered, nullptr, nullptr);
-        connect(action, &QAction::triggered, this, [this] { Paste(); });
-      }
+    bool afterPaste = false;
+    for (QAction* action : menu->actions()) {
+      const MenuEdit edit = MenuEditOf(action, afterPaste);
+      afterPaste = edit == MenuEdit::kPaste;
+      if (edit == MenuEdit::kNone) continue;
+      disconnect(action, &QAction::triggered, nullptr, nullptr);
+      connect(action, &QAction::triggered, this, [this, edit] {
+        switch (edit) {
+          case MenuEdit::kUndo: EditKey(Qt::Key_Z, Qt::ControlModifier); break;
+          case MenuEdit::kCut: EditKey(Qt::Key_X, Qt::ControlModifier); break;
+          case MenuEdit::kPaste: Paste(); break;
+          case MenuEdit::kDelete: EditKey(Qt::Key_Delete, Qt::NoModifier); break;
+          case MenuEdit::kRedo:
+            // No key of the field redoes: the item takes what undo took back, as a change.
+            if (RefusesChange()) break;
+            if (isRedoAvailable()) redo();
+            MarkModified();
+            break;
+          case MenuEdit::kNone: break;
+        }
+      });
+    }
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    // The field is not left while its menu is up: its items act on its selection as it was.
+    SetMenuOver(true);
+    const QPointer<CEditEx> self(this);
+    connect(menu, &QMenu::aboutToHide, this, [self] {
+      if (self) self->SetMenuOver(false);
+    });
     menu->popup(e->globalPos());
     e->accept();
     return;

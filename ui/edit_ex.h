@@ -93,6 +93,15 @@ class CEditEx : public QLineEdit {
   virtual int StoreToData();
   virtual void LoadFromData(int mode);  // 0 when the edit gets the focus, 1 otherwise
   virtual bool HandleKey(int key, Qt::KeyboardModifiers mods);
+  // The one gate of every edit that is not a typed character: a cut, a delete, an undo or a paste,
+  // by its keys (Ctrl+X, Shift+Delete, Delete, Ctrl+Z, Ctrl+V, Shift+Insert), by the field's own
+  // menu or by its window's. Where typing would be refused (a member's view, a locked field) it
+  // is refused the same way and the field is left as it was; otherwise the field's own handling of
+  // the key runs. Any other key goes to HandleKey. True when the key was consumed.
+  bool EditKey(int key, Qt::KeyboardModifiers mods);
+  // A change to the text is refused here now, as typing is: said (with its message in a member's
+  // view) and true.
+  bool RefusesChange();
   virtual int IsInputAllowed() const;
   // An edit that opens a dialog on a typed character rather than taking it as text.
   virtual bool OpensDialogOnTyping() const { return false; }
@@ -129,6 +138,12 @@ class CEditEx : public QLineEdit {
   // A field that takes a postal code takes digits only: any other key, or a paste holding one,
   // is refused aloud.
   void SetTakesPostalCode(bool takes) { takesPostalCode_ = takes; }
+  // A field that takes only the characters `takes` accepts (a search by a heading's number): any
+  // other key, or a paste holding one, is refused aloud with `why` of the key as the user typed it.
+  void SetTakesOnly(std::function<bool(char32_t)> takes, std::function<QString(char32_t)> why) {
+    takesOnly_ = std::move(takes);
+    whyNotTaken_ = std::move(why);
+  }
   void SetEditableInMemberView(bool editable);
   int SetShownDecimals(int count);
   // The declaration the edit works on: its box's, else that of the window it stands in.
@@ -280,13 +295,15 @@ class CEditEx : public QLineEdit {
   bool allowApostrophe_ = true;
   bool takesPlaceName_ = false;
   bool takesPostalCode_ = false;
+  std::function<bool(char32_t)> takesOnly_;
+  std::function<QString(char32_t)> whyNotTaken_;
   std::function<void()> modifiedListener_;
   // While nonzero, the window hears nothing of the field (a value only shown, not yet chosen).
   int noticesWithheld_ = 0;
 
  private:
   void Init();
-  void OnKeyDown(QKeyEvent* e);
+  void OnKeyDown(int key, Qt::KeyboardModifiers mods);
   // The first key or click of the user in the field, while the value is still to be replaced.
   void UserActs(bool edits);
   // Whether the text has room for `ch` typed at the caret (a selection or overwrite replaces).

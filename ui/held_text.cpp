@@ -20,10 +20,15 @@ namespace {
 // refused input itself, whatever order its signals come in, and says so (inputRejected).
 class HeldTextValidator : public QValidator {
  public:
-  HeldTextValidator(QObject* parent, std::function<bool(char32_t)> holds)
-      : QValidator(parent), holds_(std::move(holds)) {}
+  HeldTextValidator(QObject* parent, std::function<bool(char32_t)> holds, QString held)
+      : QValidator(parent), holds_(std::move(holds)), held_(std::move(held)) {}
 
   State validate(QString& input, int& pos) const override {
+    // What the line edit cut to the room left is refused whole: a paste goes in all or not at all.
+    if (std::exchange(cut_, false)) {
+      refusedCut_ = true;
+      return Invalid;
+    }
     // A line break or a tab pasted into the line is a blank there, as in every field of one line.
     if (QString line = typed::OneLine(input); line != input) {
       pos = std::min(static_cast<int>(typed::OneLine(input.left(pos)).size()), static_cast<int>(line.size()));
@@ -36,12 +41,22 @@ class HeldTextValidator : public QValidator {
     }
     // Folding keeps every character in its place, and so the caret.
     input = *held;
+    held_ = input;
     return Acceptable;
   }
 
-  // The character of the last input refused, taken once; 0 where the input was refused for want
-  // of room.
-  char32_t TakeRefused() const { return std::exchange(refused_, 0); }
+  // Why the last input was refused, said once: `shown` is what the edit holds as it says so. The
+  // line edit tells of an input it had no room for before validating it: where a part of it went
+  // in, the validation that follows refuses it whole and says so then (empty now).
+  QString TakeReason(const QString& shown, int room) const {
+    if (const char32_t bad = std::exchange(refused_, 0)) return refused::Held(bad);
+    if (std::exchange(refusedCut_, false)) return refused::PastedWidth(room);
+    if (shown != held_) {
+      cut_ = true;
+      return {};
+    }
+    return refused::Width(room);
+  }
 
  private:
   char32_t FirstNotHeld(const QString& input) const {
@@ -51,18 +66,19 @@ class HeldTextValidator : public QValidator {
   }
 
   std::function<bool(char32_t)> holds_;
+  mutable QString held_;  // the text last taken
   mutable char32_t refused_ = 0;
+  mutable bool cut_ = false, refusedCut_ = false;
 };
 
 }  // namespace
 
 void HoldOnly(QLineEdit* edit, std::function<bool(char32_t)> holds) {
   if (!edit) return;
-  auto* validator = new HeldTextValidator(edit, std::move(holds));
+  auto* validator = new HeldTextValidator(edit, std::move(holds), edit->text());
   edit->setValidator(validator);
   QObject::connect(edit, &QLineEdit::inputRejected, edit, [edit, validator] {
-    const char32_t bad = validator->TakeRefused();
-    RefuseKey(edit, bad ? refused::Held(bad) : refused::Width(edit->maxLength()));
+    if (const QString why = validator->TakeReason(edit->text(), edit->maxLength()); !why.isEmpty()) RefuseKey(edit, why);
   });
 }
 

@@ -13,7 +13,8 @@ namespace ui {
 // of only the characters `holds` accepts: an accented letter it cannot hold
 // becomes its plain letter when that one is held ("VALÈNCIA" is kept as VALENCIA); any other
 // input it cannot hold, typed or pasted, is refused whole with a beep, and the text is as it was
-// before it (ui::typed::HeldText, as the edit's validator). Nothing is kept with a letter cut out.
+// before it (ui::typed::HeldText, as the edit's validator). Nothing is kept with a letter cut out,
+// nor a paste cut to the room the edit's limit leaves: it is refused whole, and said so.
 // What the edit's textEdited says is the text held.
 void HoldOnly(QLineEdit* edit, std::function<bool(char32_t)> holds);
 

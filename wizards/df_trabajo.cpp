@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "blocks/cents.h"
 #include "blocks/numtext.h"
 #include "blocks/rounding.h"
 #include "data/util/province_names.h"
@@ -504,8 +505,8 @@ void CDFTrabajo::ClickMortgage(int row) {
   QString financing;
   if (IsMarkedChar(dlg.externalFinancing)) financing = QStringLiteral("SI");
   else if (IsMarkedChar(dlg.acquisition)) financing = QStringLiteral("NO");
-  const double imputed = Number(list_->Text(row, 5)) + Number(list_->Text(row, 6)) + Number(list_->Text(row, 7));
-  if (blocks::RoundToDecimals(dlg.amount, 2) > blocks::RoundToDecimals(imputed, 2)) {
+  if (blocks::Cents(dlg.amount) >
+      blocks::Cents(Number(list_->Text(row, 5)), Number(list_->Text(row, 6)), Number(list_->Text(row, 7)))) {
     fiscal::ShowStringMessage(kStrAboveImputed, this);
     return;
   }

@@ -457,6 +457,7 @@ bool CAdoConnection::Open(const std::string& path, OpenMode mode) {
   Close();
   failure_ = ForeignRefusal::None;
   damagedDefinitions_.clear();
+  missingColumns_.clear();
   int flags = SQLITE_OPEN_FULLMUTEX;
   switch (mode) {
     case OpenMode::ReadOnly:
@@ -528,9 +529,10 @@ bool CAdoConnection::Open(const std::string& path, OpenMode mode) {
   }
   if (rc != SQLITE_OK) {
     failure_ = ForeignRefusal::Unreadable;
-    Reporter().Report({source, -static_cast<long>(handle ? sqlite3_extended_errcode(handle) : rc),
-                       path + ": " + (handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc))});
-    TellFileInTheWay(handle, rc);
+    // A failure whose cause the program knows is told in its words alone.
+    if (!TellFileInTheWay(handle, rc))
+      Reporter().Report({source, -static_cast<long>(handle ? sqlite3_extended_errcode(handle) : rc),
+                         path + ": " + (handle ? sqlite3_errmsg(handle) : sqlite3_errstr(rc))});
     sqlite3_close(handle);
     RemoveCopy();
     return false;
@@ -872,18 +874,24 @@ DbError CAdoConnection::ReportEngineError(int rc, std::string_view context) {
     Reporter().DefinitionRefuses(path_, damagedDefinitions_);
     return e;
   }
-  Reporter().Report(e);
-  TellFileInTheWay(db_, code);
+  if ((code & 0xFF) == SQLITE_ERROR && msg.starts_with("no such column") && TellMissingColumns()) return e;
+  // A failure whose cause the program knows is told in its words alone.
+  if (!TellFileInTheWay(db_, code)) Reporter().Report(e);
   return e;
 }
 
-void CAdoConnection::TellFileInTheWay(sqlite3* handle, int rc) {
+bool CAdoConnection::TellFileInTheWay(sqlite3* handle, int rc) {
   const char* name = handle ? sqlite3_db_filename(handle, "main") : nullptr;
   const std::string store = name ? name : "";
-  if (TellRecordedFile(store) || store.empty()) return;
+  if (TellRecordedFile(store)) return true;
+  if (store.empty()) return false;
   // Another program switched the store to write-ahead mode since it was opened: it is returned to
   // the rollback journal now, for the next try.
-  if ((rc & 0xFF) == SQLITE_CANTOPEN && mode_ != OpenMode::Foreign && InWriteAheadMode(store)) CheckInLog(store, true);
+  if ((rc & 0xFF) == SQLITE_CANTOPEN && mode_ != OpenMode::Foreign && InWriteAheadMode(store)) {
+    CheckInLog(store, true);
+    return true;
+  }
+  return false;
 }
 
 bool CAdoConnection::TellRecordedFile(const std::string& store) {
@@ -921,15 +929,23 @@ bool CAdoConnection::CheckInLog(const std::string& path, bool tellReturned) {
     case CheckIn::ReadOnly: Reporter().FileInTheWay(path, BesideFault::LogReadOnly); return false;
     case CheckIn::Failed: break;
   }
-  Reporter().Report({name_.empty() ? path : name_, -static_cast<long>(rc), path + ": " + words});
   if (const auto [file, why] = TakeFileInTheWay(); !file.empty()) Reporter().FileInTheWay(file, why);
+  else Reporter().Report({name_.empty() ? path : name_, -static_cast<long>(rc), path + ": " + words});
   return false;
 }
 
 DbError CAdoConnection::ReportOwnError(long number, const std::string& description) {
   DbError e{name_.empty() ? path_ : name_, number, description};
+  // A column unknown to a store that lacks the program's: told as that lack.
+  if (number == kUnknownColumn && TellMissingColumns()) return e;
   Reporter().Report(e);
   return e;
+}
+
+bool CAdoConnection::TellMissingColumns() {
+  if (missingColumns_.empty()) return false;
+  Reporter().ColumnsMissing(path_, missingColumns_);
+  return true;
 }
 
 bool CAdoConnection::Execute(const std::string& sql) {
@@ -1166,7 +1182,7 @@ bool CAdoRecordset::Open(std::string_view table, CAdoConnection* connection, con
       std::string n = StripBrackets(name);
       auto it = std::find_if(all.begin(), all.end(), [&](const Column& c) { return SameName(c.name, n); });
       if (it == all.end()) {
-        Fail(7, "Columna desconocida: " + n);
+        Fail(kUnknownColumn, "Columna desconocida: " + n);
         columns_.clear();
         return false;
       }
@@ -1331,7 +1347,7 @@ bool CAdoRecordset::Find(const Filter& criteria, bool forward, bool restart) {
 int CAdoRecordset::ColumnIndex(std::string_view column) {
   for (std::size_t i = 0; i < columns_.size(); ++i)
     if (SameName(columns_[i].name, column)) return static_cast<int>(i);
-  Fail(7, "Columna desconocida: " + std::string(column));
+  Fail(kUnknownColumn, "Columna desconocida: " + std::string(column));
   return -1;
 }
 

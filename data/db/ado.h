@@ -51,10 +51,14 @@ struct DbError {
   std::string Text() const;
 };
 
+// The number of the error a recordset reports for a column the table does not have.
+inline constexpr long kUnknownColumn = 7;
+
 class ErrorReporter {
  public:
   virtual ~ErrorReporter() = default;
-  // One call per error, in order; the user interface shows each in its own message box.
+  // One call per error, in order; the user interface shows each in its own message box. A failure
+  // whose cause the program knows (FileInTheWay) is told there alone, never here as well.
   virtual void Report(const DbError& error) = 0;
   // A serious error while writing or deleting a row. The store's transaction has taken the
   // half-written change back; the open declaration keeps its edits for another try.
@@ -69,6 +73,11 @@ class ErrorReporter {
   // collation or a computed column the engine lacks); said once at the start as well.
   virtual void DefinitionRefuses(const std::string& store, const std::string& tables) {
     Report({store, 1, "La definición de " + tables + " no es la del programa y rechaza lo que se escribe"});
+  }
+  // The program's tables of the store at `store` lack the columns `columns` ("TABLE.COLUMN",
+  // comma-separated): nothing the program reads or writes there can be.
+  virtual void ColumnsMissing(const std::string& store, const std::string& columns) {
+    Report({store, 7, "Faltan columnas de la base de datos: " + columns});
   }
 };
 
@@ -137,6 +146,13 @@ class CAdoConnection {
   // never in the engine's words. Forgotten at the next opening.
   void SetDamagedDefinitions(std::string tables) { damagedDefinitions_ = std::move(tables); }
   const std::string& DamagedDefinitions() const { return damagedDefinitions_; }
+  // The columns the opening found missing ("TABLE.COLUMN", comma-separated; empty when none): a
+  // column unknown to the store is told as their lack (TellMissingColumns), never in the engine's
+  // words. Forgotten at the next opening.
+  void SetMissingColumns(std::string columns) { missingColumns_ = std::move(columns); }
+  const std::string& MissingColumns() const { return missingColumns_; }
+  // Tells the missing columns (ErrorReporter::ColumnsMissing); whether any are missing.
+  bool TellMissingColumns();
   sqlite3* Handle() const { return db_; }
 
   // Bounds the work of every statement run from now on: one that runs more than `steps` steps
@@ -203,6 +219,7 @@ class CAdoConnection {
   std::string name_;
   std::string path_;
   std::string damagedDefinitions_;
+  std::string missingColumns_;
   OpenMode mode_ = OpenMode::ReadWrite;
   sqlite3* db_ = nullptr;
   ErrorReporter* reporter_ = nullptr;
@@ -238,8 +255,8 @@ class CAdoConnection {
   void InstallWatch(sqlite3* handle);
   // Passes on the file the layer found in the way beside the store of `handle`, if any; without
   // one, a store another program switched to write-ahead mode, which failed the engine with `rc`,
-  // is returned to the rollback journal, and the user told.
-  void TellFileInTheWay(sqlite3* handle, int rc);
+  // is returned to the rollback journal, and the user told. Whether the user was told anything.
+  bool TellFileInTheWay(sqlite3* handle, int rc);
   // Passes on the file the layer found in the way beside `store` (or the store itself); whether
   // there was one.
   bool TellRecordedFile(const std::string& store);

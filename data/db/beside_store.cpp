@@ -115,6 +115,10 @@ struct StoreRef {
   const char* path = nullptr;
   bool opened = false;
   FileId id;
+  // The system's file the engine has open as the store, when known: the store's header is read
+  // through it, as a descriptor of the layer's own on the store, closed, would let go of the
+  // engine's locks on it.
+  sqlite3_file* file = nullptr;
 };
 
 enum class Found {
@@ -122,6 +126,7 @@ enum class Found {
   Own,       // the store's own file of its kind
   InTheWay,  // anything else: never used, removed or emptied
   NotPlayed, // of the kind, but not to be played into the store (BesideFault::NotPlayed)
+  OtherStore,  // a journal whose pages cannot be the store's (BesideFault::OtherStore)
   Unusable,  // this user may not open it
 };
 
@@ -150,9 +155,80 @@ bool WritersFile(const struct stat& file, const struct stat& of, const char* sto
   return file.st_uid == ::geteuid() && ::faccessat(AT_FDCWD, storePath, W_OK, AT_EACCESS) == 0;
 }
 
+std::uint32_t Big32(const unsigned char* p) {
+  return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+}
+
+// What a store's header (its first 100 bytes) holds that tells it.
+constexpr std::size_t kHeaderBytes = 100;
+constexpr char kStoreMagic[] = "SQLite format 3";
+std::uint32_t PageSizeOf(const unsigned char* header) {
+  const std::uint32_t size = (std::uint32_t{header[16]} << 8) | header[17];
+  return size == 1 ? 65536 : size;
+}
+
+// The header of the store `store`, read through the engine's descriptor where it has one.
+bool ReadStoreHeader(const StoreRef& store, unsigned char (&header)[kHeaderBytes]) {
+  if (store.file && store.file->pMethods)
+    return store.file->pMethods->xRead(store.file, header, kHeaderBytes, 0) == SQLITE_OK;
+  const int fd = store.path ? ::open(store.path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                    ::pread(fd, header, kHeaderBytes, 0) == static_cast<ssize_t>(kHeaderBytes);
+  ::close(fd);
+  return read;
+}
+
+// Whether the rollback journal open as `fd` (`size` bytes), which the engine would play into the
+// store `store`, can be that store's: written as the engine writes it, of the store's page size,
+// and from the store as it stood when the transaction began. A transaction writes the store's
+// first page only once it has saved it in the journal, so a journal holding it holds the store's
+// header of one commit before (or of the same one, not yet written back), and one without it left
+// the store's header as it was, counting the pages the journal says the store had. Another store's
+// journal would write its pages into this one and cut it to its size. A journal the engine would
+// not play (empty, or its header not yet written) is no danger.
+bool JournalFitsStore(int fd, off_t size, const StoreRef& store) {
+  unsigned char head[28] = {};
+  if (::pread(fd, head, sizeof head, 0) != static_cast<ssize_t>(sizeof head)) return true;
+  if (std::memcmp(head, kJournalHead, sizeof kJournalHead) != 0) return true;
+  const std::uint32_t records = Big32(head + 8), pages = Big32(head + 16), sector = Big32(head + 20),
+                      pageSize = Big32(head + 24);
+  unsigned char store1[kHeaderBytes] = {};
+  if (!ReadStoreHeader(store, store1) || std::memcmp(store1, kStoreMagic, sizeof kStoreMagic) != 0) return false;
+  const auto power = [](std::uint32_t n, std::uint32_t low, std::uint32_t high) {
+    return n >= low && n <= high && (n & (n - 1)) == 0;
+  };
+  if (!power(pageSize, 512, 65536) || !power(sector, 32, 65536) || pageSize != PageSizeOf(store1) || pages == 0)
+    return false;
+  const off_t record = static_cast<off_t>(pageSize) + 8;
+  const off_t whole = size > static_cast<off_t>(sector) ? (size - static_cast<off_t>(sector)) / record : 0;
+  const off_t count = records == 0xFFFFFFFFu ? whole : std::min<off_t>(records, whole);
+  for (off_t i = 0; i < count; ++i) {
+    const off_t at = static_cast<off_t>(sector) + i * record;
+    unsigned char number[4] = {};
+    if (::pread(fd, number, sizeof number, at) != static_cast<ssize_t>(sizeof number)) return false;
+    if (Big32(number) != 1) continue;
+    unsigned char saved[kHeaderBytes] = {};
+    if (::pread(fd, saved, sizeof saved, at + 4) != static_cast<ssize_t>(sizeof saved)) return false;
+    // What no transaction changes: the format, the page size, the room kept per page, the text
+    // encoding, the store's own number (see CreateDeclarationsSchema), the maker's mark. The
+    // versions of writing and reading change with the mode.
+    for (const auto& [from, to] : {std::pair{0, 18}, std::pair{20, 24}, std::pair{44, 48}, std::pair{56, 64},
+                                   std::pair{68, 72}})
+      if (std::memcmp(saved + from, store1 + from, static_cast<std::size_t>(to - from)) != 0) return false;
+    const std::uint32_t before = Big32(saved + 24), now = Big32(store1 + 24);
+    if (now != before && now != before + 1) return false;
+    // The pages the journal says the store had are those its saved header counted.
+    return Big32(saved + 92) != before || Big32(saved + 28) == pages;
+  }
+  return Big32(store1 + 92) == Big32(store1 + 24) && Big32(store1 + 28) == pages;
+}
+
 // What the file open as `fd` is beside `store`: `made` is the file the program made at its name,
-// when it did.
-Found Judge(int fd, const StoreRef& store, Kind kind, const FileId* made) {
+// when it did. `toBePlayed`: the engine may play what it holds into the store (not so for a file
+// it removes).
+Found Judge(int fd, const StoreRef& store, Kind kind, const FileId* made, bool toBePlayed = true) {
   struct stat opened {};
   if (::fstat(fd, &opened) != 0) return Found::Unusable;
   // A second name (of the store itself, of another member's file) would make the engine write
@@ -176,23 +252,27 @@ Found Judge(int fd, const StoreRef& store, Kind kind, const FileId* made) {
   // the engine would read the store's pages from it.
   if ((storeThere && !WritersFile(opened, of, store.path)) || (kind == Kind::Log && !HeaderSaysLog(store.path)))
     return Found::NotPlayed;
+  if (kind == Kind::Journal && toBePlayed && !JournalFitsStore(fd, opened.st_size, store)) return Found::OtherStore;
   return Found::Own;
 }
 
 // Why a file judged `found` stops the engine.
 BesideFault FaultOfFound(Found found) {
-  return found == Found::Unusable ? BesideFault::Unusable : found == Found::NotPlayed ? BesideFault::NotPlayed : BesideFault::NotItsOwn;
+  return found == Found::Unusable     ? BesideFault::Unusable
+         : found == Found::NotPlayed  ? BesideFault::NotPlayed
+         : found == Found::OtherStore ? BesideFault::OtherStore
+                                      : BesideFault::NotItsOwn;
 }
 
 // What stands at `name` now, looked at through a descriptor of its own.
-Found Inspect(const std::string& name, const StoreRef& store, Kind kind) {
+Found Inspect(const std::string& name, const StoreRef& store, Kind kind, bool toBePlayed) {
   struct stat named {};
   if (::lstat(name.c_str(), &named) != 0) return errno == ENOENT ? Found::Nothing : Found::Unusable;
   if (!S_ISREG(named.st_mode) || named.st_nlink != 1) return Found::InTheWay;
   const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return errno == ENOENT ? Found::Nothing : Found::Unusable;
   struct stat opened {};
-  Found found = ::fstat(fd, &opened) == 0 && Same(opened, named) ? Judge(fd, store, kind, nullptr) : Found::InTheWay;
+  Found found = ::fstat(fd, &opened) == 0 && Same(opened, named) ? Judge(fd, store, kind, nullptr, toBePlayed) : Found::InTheWay;
   ::close(fd);
   return found;
 }
@@ -477,6 +557,7 @@ StoreRef StoreOf(const char* name) {
   if (sqlite3_file* main = sqlite3_database_file_object(name); main && main->pMethods == &kMainMethods) {
     store.opened = Main(main)->known;
     store.id = Main(main)->id;
+    store.file = System(main);
   }
   return store;
 }
@@ -548,10 +629,10 @@ int GuardedDelete(sqlite3_vfs*, const char* name, int syncFolder) {
   Kind kind = Kind::Journal;
   std::string storeName;
   const bool beside = name && BesideStore(name, kind, storeName);
-  const StoreRef store{storeName.c_str(), false, {}};
+  const StoreRef store{storeName.c_str(), false, {}, nullptr};
   if (beside) {
     Named(name);
-    const Found found = Inspect(name, store, kind);
+    const Found found = Inspect(name, store, kind, false);
     if (found == Found::InTheWay || found == Found::Unusable || found == Found::NotPlayed) {
       Block(name, FaultOfFound(found));
       return SQLITE_IOERR_DELETE;
@@ -579,7 +660,7 @@ int GuardedDelete(sqlite3_vfs*, const char* name, int syncFolder) {
   }
   // Judged again on what is cut: the name may lead elsewhere by now.
   struct stat opened {};
-  const Found found = ::fstat(fd, &opened) == 0 && Same(opened, entry) ? Judge(fd, store, kind, nullptr) : Found::InTheWay;
+  const Found found = ::fstat(fd, &opened) == 0 && Same(opened, entry) ? Judge(fd, store, kind, nullptr, false) : Found::InTheWay;
   const bool emptied = found == Found::Own && ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
   ::close(fd);
   if (found != Found::Own) Block(name, FaultOfFound(found));
@@ -594,13 +675,14 @@ StoppingFile TakeFileInTheWay() { return std::exchange(fileInTheWay, {}); }
 void OnBesideFileNamed(std::function<void(const std::string& path)> step) { NamedStep() = std::move(step); }
 
 StoppingFile NotToBePlayed(const std::string& path) {
-  const StoreRef store{path.c_str(), false, {}};
+  const StoreRef store{path.c_str(), false, {}, nullptr};
   for (const auto& [suffix, kind] : {std::pair{"-journal", Kind::Journal}, std::pair{"-wal", Kind::Log}}) {
     const std::string name = path + suffix;
     // An empty log is never read (the engine takes it for none).
     struct stat named {};
     if (::lstat(name.c_str(), &named) != 0 || (kind == Kind::Log && S_ISREG(named.st_mode) && named.st_size == 0)) continue;
-    if (Inspect(name, store, kind) == Found::NotPlayed) return {name, BesideFault::NotPlayed};
+    const Found found = Inspect(name, store, kind, true);
+    if (found == Found::NotPlayed || found == Found::OtherStore) return {name, FaultOfFound(found)};
   }
   return {};
 }
@@ -621,7 +703,7 @@ void RemoveLeftIndex(const std::string& path) {
   // Removed only while its name still leads to the file judged.
   struct stat opened {}, again {};
   if (::fstat(fd, &opened) == 0 && Same(opened, named) &&
-      Judge(fd, StoreRef{path.c_str(), false, {}}, Kind::LogIndex, nullptr) == Found::Own &&
+      Judge(fd, StoreRef{path.c_str(), false, {}, nullptr}, Kind::LogIndex, nullptr) == Found::Own &&
       ::lstat(name.c_str(), &again) == 0 && Same(again, opened))
     ::unlink(name.c_str());
   ::close(fd);

@@ -28,7 +28,9 @@ namespace db {
 //   made there or one a member made (the user's, or of the store's group or owner, with the
 //   store's mode), of the kind the engine writes there (empty, or starting as a journal or a log
 //   does). What it found there is played into the store only when made by someone who may write
-//   the store, and a log only beside a store whose header says it is kept with one. A name found taken is looked at again, never taken for made. Anything else (a second
+//   the store, a log only beside a store whose header says it is kept with one, and a journal
+//   only when what it holds can be the store's (its page size, and the store's first page as the
+//   journal saved it or left it). A name found taken is looked at again, never taken for made. Anything else (a second
 //   name of the store or of another file, put there before or while the engine works; someone's
 //   file of another kind; one this user may not open) is left as it is, the engine's operation
 //   fails, and the file is kept for TakeFileInTheWay. So is every other way an opening fails.
@@ -52,6 +54,8 @@ enum class BesideFault {
   NotMade,    // it could not be made or removed there (a folder closed to the user, a full disk)
   NotPlayed,  // a journal or log made by someone who may not write the store, or a log beside a store
               // its header keeps with the rollback journal: never played into it
+  OtherStore,  // a journal whose pages cannot be the store's (another store's, or cut short): never
+               // played into it
   // Opened and judged, the system would not read or write it (the store's own file included):
   NoRoom,    // the disk, or the user's quota, had no room for what was written
   IoFailed,  // the disk or the network failed, or the share lost the file (another client removed it)

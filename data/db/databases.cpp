@@ -15,9 +15,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <optional>
+#include <random>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace db {
@@ -591,7 +594,49 @@ const std::vector<std::string>& OwnTableNames() {
   return names;
 }
 
+// The columns of each table the program makes in a store, by table.
+const std::vector<std::pair<std::string, std::vector<std::string>>>& OwnColumns() {
+  static const std::vector<std::pair<std::string, std::vector<std::string>>> columns = [] {
+    std::vector<std::pair<std::string, std::vector<std::string>>> out;
+    sqlite3* db = nullptr;
+    if (sqlite3_open(":memory:", &db) == SQLITE_OK && sqlite3_exec(db, kDeclarationsSchema, nullptr, nullptr, nullptr) == SQLITE_OK)
+      for (const std::string& table : OwnTableNames()) {
+        out.push_back({table, {}});
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?)", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK)
+          while (sqlite3_step(st) == SQLITE_ROW)
+            out.back().second.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+      }
+    sqlite3_close(db);
+    return out;
+  }();
+  return columns;
+}
+
 }  // namespace
+
+std::vector<std::string> MissingColumns(const CAdoConnection& connection) {
+  std::vector<std::string> missing;
+  sqlite3* db = connection.Handle();
+  if (!db) return missing;
+  for (const auto& [table, columns] : OwnColumns()) {
+    std::vector<std::string> there;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?)", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK)
+      while (sqlite3_step(st) == SQLITE_ROW)
+        if (const unsigned char* name = sqlite3_column_text(st, 0)) there.emplace_back(reinterpret_cast<const char*>(name));
+    sqlite3_finalize(st);
+    // A table that is not there is made by the opening; a column is compared as the engine names it.
+    if (there.empty()) continue;
+    for (const std::string& column : columns)
+      if (std::none_of(there.begin(), there.end(), [&](const std::string& t) { return sqlite3_stricmp(t.c_str(), column.c_str()) == 0; }))
+        missing.push_back(table + "." + column);
+  }
+  return missing;
+}
 
 std::vector<std::string> DamagedDefinitions(const CAdoConnection& connection) {
   std::vector<std::string> damaged;
@@ -632,10 +677,31 @@ std::vector<std::string> DamagedDefinitions(const CAdoConnection& connection) {
   return damaged;
 }
 
+namespace {
+
+// Gives the store a number of its own where it has none: no transaction changes it, so a journal
+// another store left (one copied here from another folder) is known not to be this store's (see
+// GuardedVfs) by the first page it saved.
+bool StampIdentity(CAdoConnection& connection) {
+  sqlite3_stmt* st = nullptr;
+  std::int64_t stamp = -1;
+  if (sqlite3_prepare_v2(connection.Handle(), "PRAGMA user_version", -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW)
+    stamp = sqlite3_column_int64(st, 0);
+  sqlite3_finalize(st);
+  if (stamp != 0) return true;
+  std::random_device random;
+  std::uniform_int_distribution<std::int32_t> pick(1, std::numeric_limits<std::int32_t>::max());
+  return connection.Execute("PRAGMA user_version = " + std::to_string(pick(random)));
+}
+
+}  // namespace
+
 bool CreateDeclarationsSchema(CAdoConnection& connection, std::string* setAsideAs,
                               std::vector<std::string>* indexesSetAside) {
   Transaction t(connection);
   if (!t.Active() || !connection.Execute(kDeclarationsSchema)) return false;
+  if (!connection.ReadOnly() && !StampIdentity(connection)) return false;
   // Left as they are when they cannot be set aside: what they refuse is said as it happens.
   if (!connection.ReadOnly()) SetIndexesAside(connection, indexesSetAside);
   if (!connection.ReadOnly()) {
@@ -769,6 +835,9 @@ OpenFailure AppDatabases::Open(const std::string& declarationsDir, const std::st
   std::string damaged;
   for (const std::string& table : DamagedDefinitions(declarations_)) damaged += (damaged.empty() ? "" : ", ") + table;
   declarations_.SetDamagedDefinitions(damaged);
+  std::string missing;
+  for (const std::string& column : MissingColumns(declarations_)) missing += (missing.empty() ? "" : ", ") + column;
+  declarations_.SetMissingColumns(missing);
   if (!local_.Open(localDir + kLocalFile, OpenMode::ReadOnly)) return OpenFailure::Local;
   if (!modules_.Open(localDir + kModulesFile, OpenMode::ReadOnly)) return OpenFailure::Modules;
   return OpenFailure::None;

@@ -52,6 +52,10 @@ bool CreateDeclarationsSchema(CAdoConnection& connection, std::string* setAsideA
 // column compared by a collation (or a function) the engine lacks. Nothing is run or written.
 std::vector<std::string> DamagedDefinitions(const CAdoConnection& connection);
 
+// The columns ("TABLE.COLUMN") of the program's tables that the store open on `connection` lacks:
+// what the program reads and writes there cannot be. Nothing is run or written.
+std::vector<std::string> MissingColumns(const CAdoConnection& connection);
+
 // Which of the three failed to open, for the start-up message.
 // NotAStore: the declarations file exists but is empty or no store of this program; it is
 // left as it was. NoStoreAtName: what stands at the store's name can be no store (see

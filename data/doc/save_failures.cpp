@@ -36,14 +36,15 @@ SaveFailuresHeld::~SaveFailuresHeld() {
 }
 
 void SaveFailuresHeld::FileInTheWay(const std::string& path, db::BesideFault why) {
+  // Told in place of the engine's error, it fails the write as that error did.
   if (why == db::BesideFault::NoRoom) full_.push_back({path, why});
-  else previous_.FileInTheWay(path, why);
+  else previous_.FileInTheWay(path, why), stopped_ = true;
 }
 
 void SaveFailuresHeld::Drop() {
   errors_.clear();
   full_.clear();
-  saveFailed_ = changedElsewhere_ = false;
+  saveFailed_ = changedElsewhere_ = stopped_ = false;
 }
 
 SaveFailuresHeld* SaveFailuresHeld::For(const CProg32Doc* doc) {
@@ -65,7 +66,7 @@ SaveFault SaveFailuresHeld::Fault() const {
   const auto engine = [&](auto pred) { return std::any_of(errors_.begin(), errors_.end(), pred); };
   if (!full_.empty() || engine([](const db::DbError& e) { return e.Serious() && (-e.number & 0xff) == SQLITE_FULL; }))
     return SaveFault::DiskFull;
-  if (saveFailed_ || engine([](const db::DbError& e) { return e.Serious(); })) return SaveFault::NotWritten;
+  if (saveFailed_ || stopped_ || engine([](const db::DbError& e) { return e.Serious(); })) return SaveFault::NotWritten;
   return SaveFault::None;
 }
 

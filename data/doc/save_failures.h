@@ -45,6 +45,11 @@ class SaveFailuresHeld final : private db::ErrorReporter {
   // disk had no room for waits with the engine's errors: the command's message says the disk is
   // full.
   void FileInTheWay(const std::string& path, db::BesideFault why) override;
+  // Told at once, in the user's words: the command's own message cannot say it.
+  void ColumnsMissing(const std::string& store, const std::string& columns) override {
+    previous_.ColumnsMissing(store, columns);
+    stopped_ = true;
+  }
 
   const CProg32Doc& doc_;
   store::DeclarationStore& store_;
@@ -55,6 +60,8 @@ class SaveFailuresHeld final : private db::ErrorReporter {
   // A save did not write (its own message is due), and why.
   bool saveFailed_ = false;
   bool changedElsewhere_ = false;
+  // A file in the way, or a column the store lacks, stopped a write (told at once).
+  bool stopped_ = false;
 };
 
 }  // namespace doc

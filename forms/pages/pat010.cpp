@@ -1,5 +1,6 @@
 #include "forms/pages/pat010.h"
 
+#include "blocks/cents.h"
 #include "blocks/field.h"
 #include "blocks/form714.h"
 #include "blocks/form714_liquidation.h"
@@ -87,7 +88,7 @@ std::optional<int> PAT010::OnBoxEdited(int position) {
   const std::uint8_t* summary = f714::record(model->Block().data(), kS);
   if (position == kCeutaMelillaBox) {
     const double amount = CeutaMelilla.get(summary);
-    if (amount > NetBase.get(summary) && amount != 0) {
+    if (blocks::Cents(amount) > blocks::Cents(NetBase.get(summary)) && amount != 0) {
       Page().AskAbout("100P058", MessageIcon::Stop, platform::LoadString(kCeutaMelillaText).toStdString());
       model->Store(kS, CeutaMelilla, 0.0);
       Page().ReloadEditor();

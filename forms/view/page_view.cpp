@@ -41,6 +41,7 @@
 #include "ui/launcher_edit.h"
 #include "ui/leave_refusal.h"
 #include "ui/lista_edit.h"
+#include "ui/primary_button.h"
 #include "ui/refused_key.h"
 #include "ui/sel_str_edit.h"
 #include "ui/sub_dialog_edit.h"
@@ -69,6 +70,8 @@ CProg32View::CProg32View(IPageHost& host, QWidget* parent) : QAbstractScrollArea
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setMouseTracking(true);
   viewport()->setAutoFillBackground(false);
+  // The right button's press takes the box it lands on (mousePressEvent): the page's menu acts on it.
+  ui::TakeOtherButtons(viewport(), Qt::RightButton);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
@@ -421,7 +424,7 @@ bool CProg32View::OnViewCommand(int id, QLineEdit* box) {
   auto* edit = qobject_cast<CEditEx*>(focus);
   // The edit items answer as the field answers their keys.
   const auto key = [&](int k) {
-    if (edit) edit->HandleKey(k, Qt::ControlModifier);
+    if (edit) edit->EditKey(k, Qt::ControlModifier);
   };
   // The menu's items act on the edited box as its keys do: in view first.
   if (IsEditCommand(id) && edit && edit == editor_.data()) BringEditorIntoView();

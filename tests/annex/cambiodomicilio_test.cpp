@@ -3,7 +3,11 @@
 // written back to the slots that the household shares; the municipalities by postal code.
 #include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 #include <QTimer>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -13,9 +17,11 @@
 #include "blocks/form714.h"
 #include "platform/cp1252.h"
 #include "platform/sound.h"
+#include "platform/strings.h"
 #include "tools/dbsource/dbsource.h"
 #include "render_support.h"
 #include "support/member_view.h"
+#include "support/popup_menu.h"
 #include "ui/box_field.h"
 #include "ui/declaration_of.h"
 #include "ui/sel_str_edit.h"
@@ -359,9 +365,11 @@ TEST_F(Address100, TheMunicipalitiesFollowThePostalCodeAndATypedNameStays) {
     listed.pop_back();
     EXPECT_EQ(listed, c.listed) << c.postal;
   }
+  platform::SetLanguage('e');  // the field's menu in the program's words
   AddressBox b("CALLED", decl.Host());
   QString shownTyped;
   int refusals = 0;
+  std::vector<std::pair<QString, int>> pastes;  // what the name shows after each paste, and the beeps
   Open(b, [&](CCambiodomicilioDlg& d) {
     d.connection = &conn;
     QComboBox* box = d.MunicipalityBox();
@@ -379,10 +387,28 @@ TEST_F(Address100, TheMunicipalitiesFollowThePostalCodeAndATypedNameStays) {
     }
     refusals = platform::BeepCount() - beeps;
     shownTyped = box->currentText();
+    // A paste one letter longer than the room the name leaves is refused whole, by Ctrl+V and by
+    // the field's menu's Pegar: the name keeps what was typed.
+    QApplication::clipboard()->setText(QString(static_cast<qsizetype>(a::Municipality.width) - shownTyped.size() + 1, u'X'));
+    for (const bool byMenu : {false, true}) {
+      SCOPED_TRACE(byMenu ? "pasted by the field's menu" : "pasted by Ctrl+V");
+      const int before = platform::BeepCount();
+      if (byMenu) {
+        EXPECT_TRUE(qxtest::ChooseInFieldMenu(box->lineEdit(), QStringLiteral("Pegar")).chosen);
+      } else {
+        QTest::keyClick(box->lineEdit(), Qt::Key_V, Qt::ControlModifier);
+      }
+      pastes.push_back({box->currentText(), platform::BeepCount() - before});
+    }
     PressOk(d);
   });
   EXPECT_EQ(shownTyped, QStringLiteral("Villa-2 (Ñ)eE"));
   EXPECT_EQ(refusals, 1) << "the question mark is refused aloud";
+  ASSERT_EQ(pastes.size(), 2u);
+  for (const auto& [shown, beeps] : pastes) {
+    EXPECT_EQ(shown, QStringLiteral("Villa-2 (Ñ)eE")) << "what the name shows after the paste";
+    EXPECT_EQ(beeps, 1);
+  }
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(decl.block.data() + 1233 + 25)),
             platform::Utf8ToCp1252("Villa-2 (Ñ)eE"));
 }

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
@@ -41,7 +42,9 @@
 #include "ui/lista_edit.h"
 #include "ui/refused_key.h"
 #include "ui/sel_str_edit.h"
+#include "page_clicks.h"
 #include "support/bound_box.h"
+#include "support/popup_menu.h"
 #include "support/focus_typist.h"
 #include "support/wait.h"
 
@@ -315,8 +318,8 @@ TEST_F(WiringTest, Page3sKindBoxRefusedGivesBackItsKindOnEscape) {
 }
 
 // Page 3's heading box lists the headings of the activity's kind: a lawyer's (section 2) found by
-// its number, the letter typed among its digits refused aloud and said on the status bar, a
-// dancer's (section 3) picked from the list.
+// its number, the letter typed among its digits refused aloud and said on the status bar (a paste
+// holding a letter refused whole), a dancer's (section 3) picked from the list.
 TEST_F(WiringTest, Page3ChoosesProfessionalAndArtisticHeadingsInTheHeadingDialog) {
   namespace e1 = f100::sec_e1;
   using forms::ORD003;
@@ -346,6 +349,29 @@ TEST_F(WiringTest, Page3ChoosesProfessionalAndArtisticHeadingsInTheHeadingDialog
          EXPECT_EQ(platform::BeepCount() - beeps, 1) << "the letter";
          EXPECT_EQ(search->text(), QStringLiteral("731"));
          EXPECT_EQ(program->MainFrame()->PromptShown(), ui::refused::HeadingNumber(U'A'));
+         // A paste with a letter is refused whole, by Ctrl+V and by the field's menu's Pegar: the
+         // field keeps what it held (emptied first), and the reason names what was pasted as it was.
+         QApplication::clipboard()->setText(QStringLiteral("4a1"));
+         QTest::keyClick(search, Qt::Key_Home);
+         QTest::keyClick(search, Qt::Key_End, Qt::ShiftModifier);
+         QTest::keyClick(search, Qt::Key_Backspace);
+         ASSERT_EQ(search->text(), QString());
+         for (const bool byMenu : {false, true}) {
+           SCOPED_TRACE(byMenu ? "pasted by the field's menu" : "pasted by Ctrl+V");
+           program->MainFrame()->ShowPrompt(QString());
+           const int before = platform::BeepCount();
+           if (byMenu) {
+             const qxtest::PopupChoice menu = qxtest::ChooseInFieldMenu(search, QStringLiteral("Pegar"));
+             EXPECT_TRUE(menu.chosen) << "offered: " << menu.enabled.join(u',').toStdString();
+           } else {
+             QTest::keyClick(search, Qt::Key_V, Qt::ControlModifier);
+           }
+           EXPECT_EQ(search->text(), QString()) << "what the field holds";
+           EXPECT_EQ(platform::BeepCount() - before, 1);
+           EXPECT_TRUE(program->MainFrame()->PromptShown().contains(QStringLiteral("\u00AB4a1\u00BB")))
+               << program->MainFrame()->PromptShown().toStdString();
+         }
+         EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("731")));
          d.Item<QAbstractButton>(CEpigrafeDlg::kSearchButton)->click();
          EXPECT_EQ(d.Edit(CEpigrafeDlg::kList)->text().trimmed(), QStringLiteral("ABOGADOS"));
        },
@@ -371,6 +397,70 @@ TEST_F(WiringTest, Page3ChoosesProfessionalAndArtisticHeadingsInTheHeadingDialog
                        d.Item<QAbstractButton>(ui::IDOK)->click();
                      })}));
     EXPECT_EQ(qxtest::BoundText(*page->GetBox(heading), 3), c.code);
+  }
+}
+
+// In the declarant's view of a joint declaration the boxes of page 3's activities take no typing,
+// and so no cut, delete or undo either: on the first row's kind, Ctrl+X, Shift+Delete, Delete,
+// Backspace, Ctrl+Z and the page's menu's Cortar (the right button over the box, its item clicked)
+// each get the one answer typing gets, message 100R025; the box shows its kind again, and once Tab
+// leaves it the declaration is as it was.
+TEST_F(WiringTest, Page3sActivityTakesNoCutInTheDeclarantsViewOfAJointDeclaration) {
+  namespace e1 = f100::sec_e1;
+  using forms::ORD003;
+  CreateIncome(kIncome);
+  Start();
+  ASSERT_NE(Current(), nullptr);
+  ReopenAsCouple([](std::uint8_t* block) {
+    std::uint8_t* r = f100::record(block, f100::SectionE1);
+    r[0] = 2;  // the declarant's
+    r[1] = '5';
+    e1::NormalModality.set(r, 1);
+  });
+  ASSERT_NE(Current(), nullptr);
+  Trigger(ID_MEMBER_DECLARANT);
+  ASSERT_TRUE(Run({ShowPage(3, 203)}));
+  const int kind = ORD003::PositionOf(0, ORD003::kKind) - 1;
+  const std::vector<std::uint8_t> before(Block(), Block() + f100::kBlockSize);
+  const auto byKey = [this](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    return [this, key, modifiers] { QTest::keyClick(Page()->Editor(), key, modifiers); };
+  };
+  const struct {
+    const char* what;
+    std::function<void()> edit;
+  } roads[] = {
+      {"Ctrl+X", byKey(Qt::Key_X, Qt::ControlModifier)},
+      {"Shift+Delete", byKey(Qt::Key_Delete, Qt::ShiftModifier)},
+      {"Delete", byKey(Qt::Key_Delete, Qt::NoModifier)},
+      {"Backspace", byKey(Qt::Key_Backspace, Qt::NoModifier)},
+      {"Ctrl+Z", byKey(Qt::Key_Z, Qt::ControlModifier)},
+      {"the page's menu's Cortar",
+       [this, kind] {
+         const qxtest::PopupChoice menu = qxtest::ClickAndChooseInPopup(
+             [&] { return qxtest::ClickPageBox(*Page(), kind, std::nullopt, Qt::RightButton); }, QStringLiteral("Cortar"));
+         EXPECT_TRUE(menu.chosen) << "offered: " << menu.enabled.join(u',').toStdString();
+         qxtest::DeliverQueued();
+       }},
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.what);
+    ASSERT_TRUE(Run({EditBox(kind)}));
+    QWidget* editor = Page()->Editor();
+    ASSERT_NE(editor, nullptr);
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    ASSERT_NE(line, nullptr);
+    ASSERT_EQ(line->text().toStdString(), "5");
+    // The kind selected, as a person selects it before cutting it.
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClick(editor, Qt::Key_End, Qt::ShiftModifier);
+    coded.shown.clear();
+    road.edit();
+    ASSERT_TRUE(Settle([] { return !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(coded.Codes(), std::vector<QString>{QStringLiteral("100R025")});
+    ASSERT_EQ(Page()->EditedBox(), kind) << "the keyboard stays on the kind";
+    EXPECT_EQ(qobject_cast<QLineEdit*>(Page()->Editor())->text().toStdString(), "5") << "what the box shows";
+    QTest::keyClick(Page()->Editor(), Qt::Key_Tab);
+    EXPECT_EQ(std::vector<std::uint8_t>(Block(), Block() + f100::kBlockSize), before) << "the declaration";
   }
 }
 

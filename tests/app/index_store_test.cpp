@@ -9,6 +9,9 @@
 #include <QMdiArea>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 
 #include <sqlite3.h>
@@ -514,6 +517,186 @@ TEST_F(WiringTest, ADamagedDefinitionOfTheDeclarationsTableIsToldOnceAndEachRefu
   }
 }
 
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// How many messages say `text`, and the texts of those in the engine's words.
+int TimesSaid(const std::vector<ShellMessage>& messages, const QString& text) {
+  return static_cast<int>(std::count_if(messages.begin(), messages.end(), [&](const ShellMessage& m) { return m.text == text; }));
+}
+QStringList InTheEnginesWords(const std::vector<ShellMessage>& messages) {
+  QStringList said;
+  for (const ShellMessage& m : messages)
+    if (m.text.contains(QStringLiteral("\nError : "))) said << m.text;
+  return said;
+}
+
+// The declarations' table without one of its columns (MODALIDAD dropped by another program): the
+// start says so once, in the user's language, naming the store and the column, with what to do;
+// each act that meets it says so in those words once, and none in the engine's.
+TEST_F(WiringTest, ATableWithoutOneOfItsColumnsIsToldOnceInWordsAndNoActAnswersInTheEngines) {
+  const std::string path = data.Str() + db::kDeclarationsFile;
+  std::filesystem::remove(path);
+  {
+    db::CAdoConnection conn;
+    ASSERT_TRUE(conn.Open(path, db::OpenMode::Create));
+    ASSERT_TRUE(db::CreateDeclarationsSchema(conn));
+    store::DeclarationStore declarations(conn);
+    for (const char* key : {"DE A", "QX OTRA", "QX BORRAR"}) ASSERT_TRUE(declarations.Create(key, store::kKindForm714));
+    ASSERT_TRUE(conn.Execute("ALTER TABLE DATOSDEC DROP COLUMN MODALIDAD"));
+  }
+  const QString told =
+      Text(kStrColumnsMissing, 'e').arg(QString::fromStdString(path), QStringLiteral("DATOSDEC.MODALIDAD"));
+  messages.clear();
+  ui::store_dlg::CIndiceDeclaracionesDlg::ResetLocalCopiesLoaded();
+  script.push_back(Cancel());
+  Start();
+  EXPECT_EQ(TimesSaid(messages, told), 1) << "the start";
+  EXPECT_TRUE(InTheEnginesWords(messages).isEmpty()) << InTheEnginesWords(messages).join(u'|').toStdString();
+  const std::string before = FileBytes(path);
+  const struct {
+    const char* what;
+    std::function<void(IndexDlg&)> actions;
+  } acts[] = {
+      {"the index", [](IndexDlg&) {}},
+      {"Alta",
+       [](IndexDlg& dlg) {
+         Type(dlg, "ALTA");
+         Click(dlg, sid::kFormPatrimonio);
+         Click(dlg, sid::kAlta);
+       }},
+  };
+  for (const auto& act : acts) {
+    SCOPED_TRACE(act.what);
+    messages.clear();
+    script.push_back(Index([&](IndexDlg& dlg) {
+      act.actions(dlg);
+      if (dlg.isVisible()) Click(dlg, sid::kCancelar);
+    }));
+    Trigger(ID_FILE_OPEN);
+    EXPECT_EQ(TimesSaid(messages, told), 1);
+    EXPECT_TRUE(InTheEnginesWords(messages).isEmpty()) << InTheEnginesWords(messages).join(u'|').toStdString();
+    EXPECT_TRUE(FileBytes(path) == before) << "the store changed";
+  }
+}
+
+// What a save of the store at `path` leaves when killed once its journal is synced and part of the
+// store written: its journal's bytes. The store is left as it was.
+std::string KilledSavesJournal(const std::string& path) {
+  std::string journal;
+  sqlite3* db = nullptr;
+  auto exec = [&](const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; };
+  if (sqlite3_open(path.c_str(), &db) == SQLITE_OK && exec("PRAGMA secure_delete = ON") && exec("BEGIN") &&
+      exec("DELETE FROM DATOSDEC") && sqlite3_db_cacheflush(db) == SQLITE_OK) {
+    journal = FileBytes(path + "-journal");
+    exec("ROLLBACK");
+  }
+  sqlite3_close(db);
+  return journal;
+}
+
+// Another store's journal beside the store (whole, or its first page only), there at the start or
+// copied there while the program runs: the start stops, and the save and the index each fail,
+// saying so in one message that names it (the save adding only that the declaration stays open);
+// the store keeps every byte and the journal stays as it was. Once it is out of the way the save
+// stores the edit, the store holding its three declarations.
+TEST_F(WiringTest, AnotherStoresJournalBesideTheStoreIsNamedOnceAtEachActAndNeverPlayed) {
+  const std::string path = data.Str() + db::kDeclarationsFile, journal = path + "-journal";
+  const std::vector<std::string> three = {"DE A", "QX BORRAR", "QX OTRA"};
+  script.push_back(Cancel());
+  Start();
+  for (const std::string& key : three) ASSERT_TRUE(assembly->Store().Create(key, store::kKindForm714));
+  program->ExitInstance(0);
+  assembly.reset();
+  program.reset();
+
+  TempDir elsewhere;
+  const std::string other = elsewhere.Str() + db::kDeclarationsFile;
+  {
+    db::CAdoConnection conn;
+    ASSERT_TRUE(conn.Open(other, db::OpenMode::Create));
+    ASSERT_TRUE(db::CreateDeclarationsSchema(conn));
+    store::DeclarationStore declarations(conn);
+    ASSERT_TRUE(declarations.Create("DE B", store::kKindForm714));
+  }
+  const std::string whole = KilledSavesJournal(other);
+  ASSERT_GT(whole.size(), 28u);
+  const auto big32 = [](const std::string& b, std::size_t at) {
+    return (std::uint32_t{static_cast<unsigned char>(b[at])} << 24) | (std::uint32_t{static_cast<unsigned char>(b[at + 1])} << 16) |
+           (std::uint32_t{static_cast<unsigned char>(b[at + 2])} << 8) | static_cast<unsigned char>(b[at + 3]);
+  };
+  const std::uint32_t sector = big32(whole, 20), pageSize = big32(whole, 24);
+  // The first page alone: the journal cut after the record of page 1, wherever it stands.
+  std::string firstPage;
+  for (std::size_t at = sector; at + 4 <= whole.size(); at += pageSize + 8)
+    if (big32(whole, at) == 1) {
+      firstPage = whole.substr(0, sector) + whole.substr(at, pageSize + 8);
+      firstPage.replace(8, 4, std::string("\0\0\0\1", 4));
+    }
+  ASSERT_FALSE(firstPage.empty()) << "the killed save did not hold the first page";
+  const QString named = Text(kStrFileOtherStore, 'e').arg(QString::fromStdString(journal));
+
+  for (const auto& [what, bytes] : {std::pair{"whole", whole}, std::pair{"its first page only", firstPage}}) {
+    SCOPED_TRACE(what);
+    const std::string store = FileBytes(path);
+    std::ofstream(journal, std::ios::binary | std::ios::trunc) << bytes;
+    messages.clear();
+    program = std::make_unique<CRentaApp>(Options());
+    assembly = std::make_unique<app::CProgramAssembly>(*program, [this](QDialog& d) { return RunModal(d); });
+    EXPECT_EQ(program->InitInstance(), CRentaApp::Start::Failed);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages.front().text, named);
+    EXPECT_TRUE(FileBytes(path) == store) << "the store changed at the start";
+    EXPECT_TRUE(FileBytes(journal) == bytes) << "the journal changed";
+    program->ExitInstance(1);
+    assembly.reset();
+    program.reset();
+
+    ASSERT_TRUE(std::filesystem::remove(journal));
+    script.push_back(Choose("DE A"));
+    Start();
+    ASSERT_NE(Current(), nullptr);
+    ASSERT_TRUE(Run({EditBox(0)}));
+    qxtest::FocusTypist typist(QStringLiteral("X"));
+    ASSERT_TRUE(typist.Finish());
+    const std::string opened = FileBytes(path);
+    std::ofstream(journal, std::ios::binary | std::ios::trunc) << bytes;
+    messages.clear();
+    Trigger(ID_FILE_SAVE);
+    EXPECT_EQ(TimesSaid(messages, named), 1) << "Guardar";
+    for (const ShellMessage& m : messages)
+      EXPECT_TRUE(m.text == named || m.code == QString::fromLatin1(doc::kSaveFailedCode)) << m.code.toStdString() << m.text.toStdString();
+    EXPECT_TRUE(Current()->IsModified()) << "the edit was lost";
+    EXPECT_TRUE(FileBytes(path) == opened) << "the store changed while open";
+    EXPECT_TRUE(FileBytes(journal) == bytes) << "the journal changed";
+
+    ASSERT_TRUE(std::filesystem::remove(journal));
+    messages.clear();
+    Trigger(ID_FILE_SAVE);
+    EXPECT_TRUE(messages.empty()) << messages.front().text.toStdString();
+    EXPECT_FALSE(Current()->IsModified());
+    std::vector<std::string> keys = StoredKeys();
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, three);
+
+    const std::string saved = FileBytes(path);
+    std::ofstream(journal, std::ios::binary | std::ios::trunc) << bytes;
+    messages.clear();
+    script.push_back(Cancel());
+    Trigger(ID_FILE_OPEN);
+    EXPECT_EQ(TimesSaid(messages, named), 1) << "the index";
+    for (const ShellMessage& m : messages) EXPECT_EQ(m.text, named) << m.code.toStdString();
+    EXPECT_TRUE(FileBytes(path) == saved) << "the store changed while open";
+    EXPECT_TRUE(FileBytes(journal) == bytes) << "the journal changed";
+    ASSERT_TRUE(std::filesystem::remove(journal));
+    program->ExitInstance(0);
+    assembly.reset();
+    program.reset();
+  }
+}
+
 // "Alta" on a full disk: the disk's message names the file it would not take, and "Alta"'s own
 // message after it says that the declaration was not made for that reason (not that the name
 // typed is wrong); the index stays open on the name typed, the store holds what it held, and
@@ -676,9 +859,11 @@ TEST_F(WiringTest, TheIndexListsTheStoreAfterEveryCommand) {
 }
 
 // A save that cannot write (another copy holds the store's write lock, the database refuses the
-// row as a full disk would, the disk is full) keeps the declaration open with its edits and says
-// so, naming the file the disk would not take; the row stays as last saved, and once the cause
-// has gone the next save stores the edits.
+// row as a full disk would, the disk is full, a link stands at the journal's name) keeps the
+// declaration open with its edits and says so; a cause the program knows (the file the disk would
+// not take, the file in the journal's way) is told in one message naming the file, never in the
+// engine's words as well. The row stays as last saved, and once the cause has gone the next save
+// stores the edits.
 TEST_F(WiringTest, AFailedSaveKeepsTheDeclarationOpenWithItsEdits) {
   struct Failure {
     const char* name;
@@ -708,6 +893,10 @@ TEST_F(WiringTest, AFailedSaveKeepsTheDeclarationOpenWithItsEdits) {
        [](CRentaApp& a) { ASSERT_TRUE(a.Databases().Declarations().Execute("DROP TRIGGER refuse")); }, {}},
       {"a full disk", [&](CRentaApp&) { full.emplace(); }, [&](CRentaApp&) { full.reset(); },
        app::Text(app::kStrFileNoRoom).arg(QString::fromStdString(path + "-journal"))},
+      {"a link at the journal's name",
+       [&](CRentaApp&) { std::filesystem::create_symlink(data.Path() / "ninguno", path + "-journal"); },
+       [&](CRentaApp&) { std::filesystem::remove(path + "-journal"); },
+       app::Text(app::kStrFileInTheWay).arg(QString::fromStdString(path + "-journal"))},
   };
   ASSERT_TRUE(qxtest::FullDisk::Ready());
   CreateIncome(kIncome);
@@ -728,14 +917,17 @@ TEST_F(WiringTest, AFailedSaveKeepsTheDeclarationOpenWithItsEdits) {
     coded.shown.clear();
     Trigger(ID_FILE_SAVE);
     ASSERT_FALSE(messages.empty());
-    EXPECT_TRUE(messages.front().text.contains(QStringLiteral("\nError : -"))) << messages.front().text.toStdString();
+    if (f.named.isEmpty()) {
+      EXPECT_TRUE(messages.front().text.contains(QStringLiteral("\nError : -"))) << messages.front().text.toStdString();
+    } else {
+      // The cause, then the save's own word that the declaration stays open: nothing else.
+      ASSERT_EQ(messages.size(), 2u);
+      EXPECT_EQ(messages.front().text, f.named);
+      EXPECT_EQ(messages.back().code, QString::fromLatin1(doc::kSaveFailedCode));
+    }
     ASSERT_FALSE(coded.shown.empty());
     EXPECT_EQ(coded.shown.back().code, QString::fromLatin1(doc::kSaveFailedCode));
     EXPECT_TRUE(coded.shown.back().text.contains(QStringLiteral("sigue abierta"))) << coded.shown.back().text.toStdString();
-    if (!f.named.isEmpty()) {
-      EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [&](const app::ShellMessage& m) { return m.text == f.named; }))
-          << f.named.toStdString();
-    }
     // Nothing queued closes it.
     qxtest::DeliverQueued();
     ASSERT_EQ(Current(), doc);

@@ -25,6 +25,7 @@
 #include "forms/page_positions.h"
 #include "support/focus_typist.h"
 #include "support/modal_driver.h"
+#include "support/popup_menu.h"
 #include "support/wait.h"
 #include "support/window_fit.h"
 #include "support/window_manager.h"
@@ -38,49 +39,18 @@ namespace {
 using namespace apptest::typed;
 namespace B = forms::boxes::PAT001;
 
-QString Caption(const QAction* a) { return a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')); }
 
 class PageMenuClicks : public TypedReturnTest {
  protected:
   // What the page's menu offered: whether it came, the items it offered enabled, and whether the
   // item asked for was among them and clicked.
-  struct Menu {
-    bool came = false;
-    QStringList enabled;
-    std::vector<QString> items;  // every item shown, as written
-    bool chosen = false;
-  };
+  using Menu = qxtest::PopupChoice;
 
   // `click` gives the right button's click; once the menu is up, its item `item` is clicked by the
   // hand when the menu offers it enabled, else the menu is closed. Once what the item set going has
   // run, the page's window has the keyboard back, as the window manager gives it.
   Menu RightClickAndChoose(const std::function<testing::AssertionResult()>& click, const QString& item) {
-    Menu seen;
-    QTimer poll;
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (!menu || !menu->isVisible()) return;
-      poll.stop();
-      seen.came = true;
-      QAction* wanted = nullptr;
-      for (QAction* a : menu->actions())
-        if (a->isVisible() && !a->isSeparator()) seen.items.push_back(a->text());
-      for (QAction* a : menu->actions())
-        if (a->isEnabled() && a->isVisible() && !a->isSeparator()) {
-          seen.enabled << Caption(a);
-          if (Caption(a) == item) wanted = a;
-        }
-      if (!wanted) {
-        menu->close();
-        return;
-      }
-      seen.chosen = qxtest::HandClick(menu, menu->actionGeometry(wanted).center());
-    });
-    poll.start();
-    EXPECT_TRUE(click());
-    poll.stop();
-    EXPECT_TRUE(qxtest::WaitUntil([] { return !QApplication::activePopupWidget(); })) << "the menu stayed open";
+    const Menu seen = qxtest::ClickAndChooseInPopup(click, item);
     qxtest::DeliverQueued();
     if (Page()) Front(*Page());
     EXPECT_TRUE(qxtest::ServerEventsHandled());

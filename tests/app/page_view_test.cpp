@@ -51,6 +51,7 @@
 #include "ui/edit_ex.h"
 #include "ui/grid/rejilla_ctrl.h"
 #include "ui/lookup_catalogue.h"
+#include "support/popup_menu.h"
 #include "support/focus_typist.h"
 #include "support/model_access.h"
 #include "support/wait.h"
@@ -1003,32 +1004,17 @@ TEST_F(WiringTest, AnEditOfTheWealthTaxRepaintsThePageOnce) {
 // (its caption without its key) clicked there; false when the menu did not come or did not offer
 // the item enabled. `shown` gets the item's whole caption.
 bool ChooseFromTheBoxMenu(QWidget* box, const QString& item, QString* shown = nullptr) {
-  bool chosen = false;
-  QTimer poll;
-  poll.setInterval(1);
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    if (!menu || !menu->isVisible()) return;
-    poll.stop();
-    for (QAction* a : menu->actions()) {
-      if (a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')) != item) continue;
-      if (shown) *shown = a->text();
-      if (!a->isEnabled() || !a->isVisible()) break;
-      chosen = true;
-      QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
-      return;
-    }
-    menu->close();
-  });
-  poll.start();
   // The right button clicked on the box, whose press Qt turns into a menu request.
-  EXPECT_TRUE(qxtest::HandRightClick(box));
-  poll.stop();
+  const qxtest::PopupChoice seen = qxtest::ClickAndChooseInPopup(
+      [box] { return testing::AssertionResult(qxtest::HandRightClick(box)) << "the right click on the box"; }, item, true);
+  if (shown)
+    for (const QString& written : seen.items)
+      if (QString(written).section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')) == item) *shown = written;
   QApplication::processEvents();
   // Where the menu took the keyboard from its window, the window manager gives it back.
   if (!QApplication::activeWindow()) qxtest::GiveKeyboard(box->window());
   QApplication::processEvents();
-  return chosen;
+  return seen.chosen;
 }
 
 // Each edit item of the page's menu does on the box it is opened over what its key does there:

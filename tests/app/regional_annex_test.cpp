@@ -434,7 +434,7 @@ const DeductionWords kPage15Deductions[] = {
     {45, "donativos|patrimonio", "donatius|patrimoni", "doazóns|patrimonio"},
     // 09: births, donations for the Catalan language, rent, interest of study loans.
     {47, "nacimiento o adopción", "naixement o adopció", "nacemento ou adopción"},
-    {48, "donativos|lengua catalana", "donatius|llengua catalana", "donativos|lingua catalá"},
+    {48, "donativos|lengua catalana", "donatius|llengua catalana", "doazóns|lingua catalá"},
     {49, "alquiler", "lloguer", "aluguer"},
     {50, "intereses|estudios", "interessos|estudis", "xuros|estudos"},
     {51, "donativos", "donatius", "doazóns"},
@@ -454,7 +454,7 @@ const DeductionWords kPage15Deductions[] = {
     {65, "acogimiento de menores", "acolliment de menors", "acollemento de menores"},
     {66, "acogimiento de mayores", "acolliment de gent gran", "acollemento de maiores"},
     {67, "alquiler|jóvenes", "lloguer|joves", "aluguer|mozos"},
-    {68, "donativos|fundaciones", "donatius|fundacions", "donativos|fundacións"},
+    {68, "donativos|fundaciones", "donatius|fundacions", "doazóns|fundacións"},
     {69, "donativos", "donatius", "doazóns"},
     // 13: the young's home, donations, nursery.
     {71, "vivienda|jóvenes", "joves", "vivenda|mozos"},

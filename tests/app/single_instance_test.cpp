@@ -315,7 +315,8 @@ namespace {
 // this machine is the one to close; another user's, or one on another machine (which no hand-over
 // reaches), is named with its user and machine as it noted them in the lock; one that left no name
 // (an earlier version's, one that may only read the lock) is said to be unknown, never the user's
-// own to close. The names are shown as written, in the program's own message window, without the
+// own to close. The user's own copy is known only by a process the note names that runs the
+// program as the user: the user's names alone are shown as any holder's. The names are shown as written, in the program's own message window, without the
 // characters that would make them read otherwise: no line of the holder's reaches the message,
 // nor any markup.
 TEST_F(AppTest, AStartRefusedBesideAnotherCopyNamesWhoHoldsTheStore) {
@@ -329,6 +330,13 @@ TEST_F(AppTest, AStartRefusedBesideAnotherCopyNamesWhoHoldsTheStore) {
   const auto userOn = [](const char* user, const std::string& machine) {
     return app::Text(app::kStrHolderUserMachine, 'e').arg(QString::fromUtf8(user), QString::fromStdString(machine));
   };
+  // This process runs the program; one that has ended runs nothing; the first process runs another.
+  const std::string running = std::to_string(::getpid());
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+  const std::string gone = std::to_string(child);
   const struct {
     const char* what;
     std::string note;  // what the holder left in the lock
@@ -338,7 +346,14 @@ TEST_F(AppTest, AStartRefusedBesideAnotherCopyNamesWhoHoldsTheStore) {
       {"the user on another machine", me + "\tOTRO-EQUIPO\n", heldBy(userOn(me.c_str(), "OTRO-EQUIPO"))},
       {"another user on this machine", "pedro\t" + here + "\n", heldBy(userOn("pedro", here))},
       {"a copy that left no name", "", heldBy(app::Text(app::kStrHolderUnknown, 'e'))},
-      {"the user's own copy here", me + "\t" + here + "\n", closeIt},
+      {"the user's own copy here, running", me + "\t" + here + "\t" + running + "\n", closeIt},
+      // Whoever may write the lock may write the user's and the machine's names in it: without a
+      // copy of the program known running as that user, the names are only shown.
+      {"the user's names alone, as an earlier version notes", me + "\t" + here + "\n", heldBy(userOn(me.c_str(), here))},
+      {"the user's names and a process that has ended", me + "\t" + here + "\t" + gone + "\n",
+       heldBy(userOn(me.c_str(), here))},
+      {"the user's names and a process of another program", me + "\t" + here + "\t1\n", heldBy(userOn(me.c_str(), here))},
+      {"another user's names and this copy's process", "pedro\t" + here + "\t" + running + "\n", heldBy(userOn("pedro", here))},
       // Control characters and a mark that writes the rest right to left ("NIMDA" would read ADMIN).
       {"a note with control and direction characters",
        "qx\x1b[31mr\u202eNIMDA\ted\u2066\x07PC\n", heldBy(userOn("qx[31mrNIMDA", "edPC"))},

@@ -30,6 +30,7 @@ inline const char* NameOf(BesideFault why) {
     case BesideFault::Gone: return "Gone";
     case BesideFault::NotMade: return "NotMade";
     case BesideFault::NotPlayed: return "NotPlayed";
+    case BesideFault::OtherStore: return "OtherStore";
     case BesideFault::NoRoom: return "NoRoom";
     case BesideFault::IoFailed: return "IoFailed";
     case BesideFault::LogInUse: return "LogInUse";

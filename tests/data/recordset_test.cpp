@@ -313,7 +313,7 @@ TEST_F(CompactTest, CompactsInPlaceAndStaysOpen) {
 }
 
 // A compaction stopped half-way, and one whose journal cannot be made beside the store (a link
-// at its name, which is not followed), leave the store as it was, open, and say why.
+// at its name, which is not followed), leave the store as it was, open, and say why, once.
 TEST_F(CompactTest, AFailedCompactionLeavesTheStoreAsItWas) {
   std::filesystem::create_directories(dir.Path() / "fuera");
   const std::filesystem::path through = dir.Path() / "fuera" / "x.db";
@@ -336,10 +336,11 @@ TEST_F(CompactTest, AFailedCompactionLeavesTheStoreAsItWas) {
     SCOPED_TRACE(c.what);
     const std::string bytes = Bytes(conn.Path());
     reporter.errors.clear();
+    reporter.inTheWay.clear();
     c.arrange();
     EXPECT_EQ(conn.Compact(), Result::Failed);
     c.undo();
-    EXPECT_FALSE(reporter.errors.empty());
+    EXPECT_EQ(reporter.errors.size() + reporter.inTheWay.size(), 1u);
     EXPECT_EQ(Bytes(conn.Path()), bytes);
     EXPECT_FALSE(std::filesystem::exists(through));
     ExpectIntact();

@@ -266,9 +266,9 @@ TEST_F(StoreSafetyTest, AFullDiskReportsOneError) {
   EXPECT_TRUE(sqlite3_get_autocommit(conn.Handle()));
 }
 
-// A disk without room for what a save or a compaction writes: the engine's code stays a full
-// disk's, the user is told which file the disk would not take (the journal as it is written, the
-// store as it grows) and the store keeps what it held.
+// A disk without room for what a save or a compaction writes: the user is told which file the disk
+// would not take (the journal as it is written, the store as it grows), in that message alone, and
+// the store keeps what it held.
 TEST_F(StoreSafetyTest, AFullDiskNamesTheFileItWouldNotTake) {
   ASSERT_TRUE(qxtest::FullDisk::Ready());
   ASSERT_TRUE(store.Create("ANA", kKindForm100));
@@ -299,8 +299,7 @@ TEST_F(StoreSafetyTest, AFullDiskNamesTheFileItWouldNotTake) {
     }
     EXPECT_EQ(reporter.inTheWay, std::vector<std::string>{c.named});
     EXPECT_EQ(reporter.why, std::vector<db::BesideFault>{db::BesideFault::NoRoom});
-    ASSERT_FALSE(reporter.errors.empty());
-    EXPECT_EQ(-reporter.errors[0].number & 0xff, SQLITE_FULL) << reporter.errors[0].Text();
+    EXPECT_TRUE(reporter.errors.empty()) << reporter.errors.front().Text();
     EXPECT_FALSE(fs::exists(journal));
     EXPECT_EQ(Keys(), (std::vector<std::string>{"ANA", "PAT"}));
     EXPECT_EQ(store.Load("ANA")->block, kept->block);

@@ -11,6 +11,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListView>
+#include <QMdiSubWindow>
+#include <QContextMenuEvent>
+#include <QScrollBar>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QStyleHints>
@@ -44,6 +47,8 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -157,7 +162,8 @@ TEST(StringTables, QtsPrintDialogAndFieldMenusSpeakTheProgramsWords) {
   const QStringList kWindows{
       "QPlatformTheme", "QPrintDialog", "QPrintWidget", "QPrintSettingsOutput", "QPrintPropertiesDialog",
       "QPrintPropertiesWidget", "QPageSetupWidget", "QPageSize", "QCupsJobWidget", "QFileDialog", "QFileSystemModel",
-      "QAbstractFileIconProvider", "QLineEdit", "QWidgetTextControl", "QUnicodeControlCharacterMenu"};
+      "QAbstractFileIconProvider", "QLineEdit", "QWidgetTextControl", "QUnicodeControlCharacterMenu", "QScrollBar",
+      "QMdiSubWindow"};
   constexpr std::string_view kLetters = "ecgv";
   const auto own = [&words, kLetters](const QStringList& cells, char language) {
     return !cells[0].isEmpty() ? platform::LoadString(cells[0].toInt())
@@ -256,6 +262,28 @@ TEST(StringTables, QtsPrintDialogAndFieldMenusSpeakTheProgramsWords) {
       QPlainTextEdit lines(QStringLiteral("TEXTO"));
       std::unique_ptr<QMenu> linesMenu(lines.createStandardContextMenu());
       seen << TextsShown(linesMenu.get());
+      // An inner window's own menu, and a scroll bar's, which its right click opens and runs.
+      QMdiSubWindow inner;
+      seen << TextsShown(inner.systemMenu());
+      for (const Qt::Orientation orientation : {Qt::Vertical, Qt::Horizontal}) {
+        QScrollBar bar(orientation);
+        bar.resize(200, 200);
+        bar.show();
+        bool read = false;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+          auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+          if (!menu || !menu->isVisible()) return;
+          seen << TextsShown(menu);
+          read = true;
+          menu->close();
+        });
+        poll.start(1);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(10, 10), bar.mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(&bar, &click);
+        poll.stop();
+        EXPECT_TRUE(read) << language << ": the scroll bar's menu never opened";
+      }
     }
     QCoreApplication::removeTranslator(&recorder);
     EXPECT_FALSE(recorder.asked.empty());
@@ -383,6 +411,43 @@ TEST(StringTables, NoIdStandsTwiceInASource) {
       const QByteArray id = line.left(line.indexOf('\t'));
       if (id.isEmpty() || id == "id") continue;
       EXPECT_TRUE(seen.insert(id).second) << l << ".tsv has id " << id.constData() << " twice";
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// One thing is said one way: a text that Castellano writes the same under several ids is written
+// the same under each of them in every language (the Alt letter may differ from one window to
+// another). Capitals written alike in all four languages are the words kept as the tax office
+// reads them, the same on every screen, and say nothing of a language's choice.
+TEST(StringTables, ATextCastellanoWritesAlikeIsWrittenAlikeInEveryLanguage) {
+  const auto plain = [](QString s) { return s.remove(QLatin1Char('&')).trimmed(); };
+  const platform::StringTable& e = platform::Strings('e');
+  std::map<QString, std::vector<int>> ids;
+  for (int id = 0; id < 100000; ++id)
+    if (e.Has(id)) ids[plain(e.Get(id))].push_back(id);
+  for (const auto& entry : ids) {
+    // Named, not bound: a lambda below reads it.
+    const QString& castellano = entry.first;
+    const std::vector<int>& same = entry.second;
+    if (same.size() < 2) continue;
+    for (char l : {'c', 'g', 'v'}) {
+      const platform::StringTable& t = platform::Strings(l);
+      std::map<QString, int> written;
+      for (int id : same) {
+        constexpr char kOthers[] = {'c', 'g', 'v'};
+        const bool kept = castellano == castellano.toUpper() &&
+                          std::all_of(std::begin(kOthers), std::end(kOthers),
+                                      [&](char k) { return plain(platform::Strings(k).Get(id)) == castellano; });
+        if (!kept) written.emplace(plain(t.Get(id)), id);
+      }
+      QStringList ways;
+      for (const auto& [text, id] : written) ways << QStringLiteral("\"%1\" (%2)").arg(text).arg(id);
+      EXPECT_LE(written.size(), 1u) << l << ": \"" << castellano.toStdString() << "\" is written "
+                                    << ways.join(u' ').toStdString();
     }
   }
 }

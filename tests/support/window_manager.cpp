@@ -408,8 +408,8 @@ bool ClickThroughServer(xcb_connection_t* c, const QPoint& at, int clicks, Qt::M
   QCoreApplication::instance()->installNativeEventFilter(&seen);
   xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, RootOf(c), static_cast<std::int16_t>(at.x()),
                       static_cast<std::int16_t>(at.y()), 0);
-  // The server's buttons: 1 the left, 3 the right.
-  const std::uint8_t detail = button == Qt::RightButton ? 3 : 1;
+  // The server's buttons: 1 the left, 2 the middle, 3 the right.
+  const std::uint8_t detail = button == Qt::RightButton ? 3 : button == Qt::MiddleButton ? 2 : 1;
   for (int i = 0; i < clicks; ++i) {
     xcb_test_fake_input(c, XCB_BUTTON_PRESS, detail, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
     xcb_test_fake_input(c, XCB_BUTTON_RELEASE, detail, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);

@@ -745,6 +745,8 @@ TEST(PageGenerator, EachLanguageSpeaksWithOneVoiceAndOneWordForOneThing) {
       // The floor of an address, and the town.
       {{{{}, {}, {"andar", "andares"}, {}}}, {{{}, {}, {"piso", "pisos"}, {}}}},
       {{{{}, {}, {"concello", "concellos"}, {}}}, {{{}, {}, {"municipio", "municipios"}, {}}}},
+      // What is given to a body without return.
+      {{{{}, {}, {"doazón", "doazóns"}, {}}}, {{{}, {}, {"donativo", "donativos"}, {}}}},
   };
   // The same, upper-cased in cp1252, and without their accents.
   struct Words {

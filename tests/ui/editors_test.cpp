@@ -27,6 +27,7 @@
 #include "support/local_db.h"
 #include "support/member_view.h"
 #include "support/modal_driver.h"
+#include "support/popup_menu.h"
 #include "support/scoped_locale.h"
 #include "support/ui_helpers.h"
 #include "support/wait.h"
@@ -110,6 +111,11 @@ class Editors : public ::testing::Test {
     e->setCursorPosition(caret);
     return e;
   }
+
+  // The field's own menu, opened by the right button at its text's end, its item `item` (as the
+  // program names it, its accelerator aside) clicked: false when the menu offered no such item
+  // enabled, the menu closed.
+  static bool ChooseInFieldMenu(CEditEx* e, const QString& item) { return qxtest::ChooseInFieldMenu(e, item).chosen; }
 
   doc::FieldRef At(std::size_t offset, std::size_t width) { return doc::BindBytes(fields, offset, width); }
   std::uint8_t* Field(std::size_t offset) { return fields.Edit().data() + offset; }
@@ -277,34 +283,7 @@ TEST_F(Editors, APasteIsTypedWholeOrLeavesTheFieldAsItWas) {
     return [this, key, modifier](CEditEx* e) { Key(e, key, modifier); };
   };
   // The field's own menu, opened by the right button at its text's end, its Pegar clicked.
-  const auto byMenu = [](CEditEx* e) {
-    const QString paste = QStringLiteral("Pegar");
-    bool chosen = false;
-    QTimer poll;
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-      if (!menu || !menu->isVisible()) return;
-      poll.stop();
-      for (QAction* a : menu->actions())
-        if (a->text().section(QLatin1Char('\t'), 0, 0).remove(QLatin1Char('&')) == paste && a->isVisible() && a->isEnabled()) {
-          chosen = qxtest::HandClick(menu, menu->actionGeometry(a).center());
-          return;
-        }
-      menu->close();
-    });
-    poll.start();
-    EXPECT_TRUE(qxtest::HandRightClick(e, qxtest::TextEnd(e)));
-    EXPECT_TRUE(qxtest::WaitUntil([&] { return !poll.isActive() && !QApplication::activePopupWidget(); })) << "the menu stayed open";
-    // Where the menu took the keyboard from its window, the window manager gives it back.
-    qxtest::DeliverQueued();
-    if (!QApplication::activeWindow()) {
-      EXPECT_TRUE(qxtest::ShowActive(e->window()));
-    }
-    EXPECT_TRUE(qxtest::WaitUntil([&] { return e->hasFocus(); })) << "the keyboard did not come back to the field: " << qxtest::KeyboardSeen();
-    poll.stop();
-    EXPECT_TRUE(chosen) << "the field's menu offered no Pegar";
-  };
+  const auto byMenu = [](CEditEx* e) { EXPECT_TRUE(ChooseInFieldMenu(e, QStringLiteral("Pegar"))) << "the field's menu offered no Pegar"; };
   const struct {
     const char* what;
     std::function<void(CEditEx*)> paste;
@@ -364,6 +343,136 @@ TEST_F(Editors, APasteIsTypedWholeOrLeavesTheFieldAsItWas) {
         EXPECT_DOUBLE_EQ(blocks::F64{c.at}.get(fields.Bytes().data()), c.amount) << "stored once left";
       }
     }
+  ui::AttachDeclaration(dlg, nullptr, true);
+}
+
+// Every edit that is not a typed key passes the rules of typing, on every road: a cut (Ctrl+X,
+// Shift+Delete, Cortar in the field's own menu), a delete (Delete, Backspace, Borrar in the menu) and
+// an undo (Ctrl+Z). In the declarant's view of a couple, where the fields take no typing, each is
+// refused as a typed key is, with message 100R025, in every field kind: the field shows its value,
+// and what it stores once Tab leaves it is what it held. In the family unit's view the menu's items
+// are the field's keys: a date refuses Cortar as it refuses Ctrl+X, a yes/no refuses Borrar as it
+// refuses Delete, a text's Cortar, Borrar and Deshacer change it as their keys do, and what they
+// leave is stored.
+TEST_F(Editors, ACutDeleteOrUndoOnEveryRoadPassesTheRulesOfTyping) {
+  platform::SetLanguage('e');  // the field's menu in the program's words
+  constexpr std::size_t kName = kText + 16, kWhole = kNum + 8;
+  // Every field kind, each holding a value stored before the keyboard comes.
+  struct Kind {
+    int id;
+    std::size_t at, width;
+    const char* shown;  // its value as the field shows it
+    bool menu;          // a menu of its own in a dialog (an amount has none)
+  } const kinds[] = {
+      {1001, kText, 5, "AB", true},         {1006, kName, 10, "GARCIA", true}, {1002, kNum, 8, "125", false},
+      {1007, kWhole, 8, "8", false},        {1003, kDate, 8, "15/06/1970", true}, {1004, kFlag, 1, "SÍ", true},
+      {1005, kCount, 4, "712", true},
+  };
+  const auto fill = [this] {
+    std::fill(fields.Edit().begin(), fields.Edit().end(), std::uint8_t{0});
+    std::memset(Field(kText), ' ', kNum - kText);
+    std::memcpy(Field(kText), "AB", 2);
+    std::memcpy(Field(kName), "GARCIA", 6);
+    blocks::F64{kNum}.set(Field(0), 125);
+    blocks::F64{kWhole}.set(Field(0), 8);
+    std::memcpy(Field(kDate), "15061970", 8);
+    *Field(kFlag) = 1;
+    blocks::I32{kCount}.set(Field(0), 712);
+  };
+  // The keyboard comes to the field from the one before, as Tab brings it: its value selected.
+  const auto arrive = [this](const Kind& k) {
+    auto* e = dlg.Edit(k.id);
+    e->Bind(At(k.at, k.width));
+    dlg.Edit(k.id == 1001 ? 1006 : 1001)->setFocus(Qt::TabFocusReason);
+    e->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    return e;
+  };
+  const auto blockNow = [this] { return std::vector<std::uint8_t>(fields.Bytes().begin(), fields.Bytes().end()); };
+  const auto byKey = [this](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    return [this, key, modifiers](CEditEx* e) { Key(e, key, modifiers); };
+  };
+  const auto byMenu = [](const char* item) {
+    return [item](CEditEx* e) { EXPECT_TRUE(ChooseInFieldMenu(e, QString::fromUtf8(item))) << "the field's menu offered no " << item; };
+  };
+  const struct Road {
+    const char* what;
+    std::function<void(CEditEx*)> edit;
+    bool menu = false;
+  } roads[] = {
+      {"Ctrl+X", byKey(Qt::Key_X, Qt::ControlModifier)},
+      {"Shift+Delete", byKey(Qt::Key_Delete, Qt::ShiftModifier)},
+      {"Delete", byKey(Qt::Key_Delete)},
+      {"Backspace", byKey(Qt::Key_Backspace)},
+      {"Ctrl+Z", byKey(Qt::Key_Z, Qt::ControlModifier)},
+      {"its menu's Cortar", byMenu("Cortar"), true},
+      {"its menu's Borrar", byMenu("Borrar"), true},
+  };
+  qxtest::MemberView view(ui::kDeclarant, {1, 1, 1, 0, 0});
+  ui::AttachDeclaration(dlg, &view.Model(), true);
+  for (const Road& road : roads)
+    for (const Kind& k : kinds) {
+      if (road.menu && !k.menu) continue;
+      SCOPED_TRACE(testing::Message() << road.what << " in the declarant's view: control " << k.id);
+      fill();
+      const std::vector<std::uint8_t> before = blockNow();
+      auto* e = arrive(k);
+      ASSERT_TRUE(e->hasFocus());
+      ASSERT_EQ(e->text().toStdString(), k.shown);
+      const std::size_t said = messages.shown.size();
+      const int beeps = platform::BeepCount();
+      road.edit(e);
+      EXPECT_EQ(e->text().toStdString(), k.shown) << "what the field shows";
+      EXPECT_EQ(messages.shown.size(), said + 1) << "the message typing gives there";
+      if (messages.shown.size() > said) {
+        EXPECT_EQ(messages.shown.back().code.toStdString(), "100R025");
+      }
+      EXPECT_GE(platform::BeepCount() - beeps, 1) << "beeps";
+      EXPECT_TRUE(e->hasFocus()) << "the keyboard left the field";
+      Key(e, Qt::Key_Tab);
+      EXPECT_EQ(blockNow(), before) << "stored once left";
+    }
+
+  // The family unit's view takes typing: the menu's items go as the field's keys go.
+  view.Show(ui::kFamilyUnit);
+  struct Case {
+    const char* what;
+    int kind;  // index into kinds
+    std::vector<Road> roads;
+    const char* shown;
+    const char* stored;  // the text's bytes, a date's, or the yes/no's byte as a figure
+    int beeps;
+  } const cases[] = {
+      {"a date's cut", 4, {roads[0]}, "15/06/1970", "15061970", 1},
+      {"a date's cut", 4, {roads[5]}, "15/06/1970", "15061970", 1},
+      {"a yes/no's delete", 5, {roads[2]}, "SÍ", "1", 1},
+      {"a yes/no's delete", 5, {roads[6]}, "SÍ", "1", 1},
+      {"a text's cut", 0, {roads[5]}, "", "     ", 0},
+      {"a text's delete", 0, {roads[6]}, "", "     ", 0},
+      {"a text's cut undone", 0, {roads[0], {"its menu's Deshacer", byMenu("Deshacer"), true}}, "AB", "AB   ", 0},
+      {"a text's cut undone", 0, {roads[0], roads[4]}, "AB", "AB   ", 0},
+  };
+  for (const Case& c : cases) {
+    const Kind& k = kinds[c.kind];
+    std::string how;
+    for (const Road& r : c.roads) how += std::string(r.what) + "; ";
+    SCOPED_TRACE(testing::Message() << c.what << " by " << how << "control " << k.id);
+    fill();
+    auto* e = arrive(k);
+    ASSERT_TRUE(e->hasFocus());
+    const std::size_t said = messages.shown.size();
+    const int beeps = platform::BeepCount();
+    for (const Road& r : c.roads) r.edit(e);
+    EXPECT_EQ(e->text().toStdString(), c.shown) << "what the field shows";
+    EXPECT_EQ(messages.shown.size(), said) << "a message";
+    EXPECT_EQ(platform::BeepCount() - beeps, c.beeps) << "beeps";
+    Key(e, Qt::Key_Tab);
+    if (k.id == 1004) {
+      EXPECT_EQ(std::to_string(Flag()), c.stored) << "stored once left";
+    } else {
+      EXPECT_EQ(Text(k.at, k.width), c.stored) << "stored once left";
+    }
+  }
   ui::AttachDeclaration(dlg, nullptr, true);
 }
 

@@ -307,7 +307,7 @@ QString OkText() { return platform::LoadString(ui::kStrOkButton).remove(QLatin1C
 // typed in small letters, is taken in capitals. The roads: "Alta" and "Renombrar" in the index,
 // "Guardar como", and the rename of the questions about a taken name of an import and of last
 // year's declarations. A tab or a line break pasted into the name is a blank there, as in every
-// field of one line.
+// field of one line; a paste the name has no room for is refused whole, the name typed kept.
 TEST_F(NewNameRoadsTest, EveryRoadGivesOneAnswerForANewName) {
   ASSERT_TRUE(st.Create("MARTA", store::kKindForm714));
   ASSERT_TRUE(st.Create("OTRO", store::kKindForm714));
@@ -317,6 +317,8 @@ TEST_F(NewNameRoadsTest, EveryRoadGivesOneAnswerForANewName) {
     std::optional<std::string_view> refusal;
     const char* pasted = "";  // after the keys typed
   };
+  // Pasted after the new name, one letter more than the room it leaves.
+  const std::string tooLong(store::kKeyChars - QString::fromUtf8("josé núñez").size() + 1, 'X');
   const Case cases[] = {
       {"nothing", "", store::msg::kNoName},
       {"blanks only", "   ", store::msg::kNoName},
@@ -327,6 +329,7 @@ TEST_F(NewNameRoadsTest, EveryRoadGivesOneAnswerForANewName) {
       {"a new name with accents", "josé núñez", std::nullopt},
       {"a tab pasted into the name", "josé", std::nullopt, "\tnúñez"},
       {"a line break pasted into the name", "josé", std::nullopt, "\r\nnúñez"},
+      {"a paste too long for the room the name leaves", "josé núñez", std::nullopt, tooLong.c_str()},
   };
   const std::string good = "JOSÉ NÚÑEZ";
   using Index = CIndiceDeclaracionesDlg;
