@@ -15,12 +15,8 @@
 #include "app/store_commands.h"
 #include "data/store/store.h"
 #include "checks/corrections_store.h"
-#include "ui/alt_keys.h"
 #include "ui/controls/profile_store.h"
-#include "ui/keyboard_focus.h"
-#include "ui/list_type_ahead.h"
-#include "ui/primary_button.h"
-#include "ui/whole_windows.h"
+#include "ui/window_rules.h"
 
 class QDialog;
 
@@ -113,16 +109,8 @@ class CProgramAssembly : public QObject {
   CDeclarationsIndex index_;
   CStoreCommands commands_;
   SettingsProfileStore profile_;
-  // Characters typed into a list box select its first line that begins with them.
-  ui::ListTypeAhead listTypeAhead_;
-  // Only the mouse's primary button marks, chooses or presses.
-  ui::PrimaryButtonOnly primaryButtonOnly_;
-  // Alt with a character presses its window's control, or nothing; no field types it.
-  ui::AltCharacters altCharacters_;
-  // A window closed while it had the keyboard hands it to the window left under it.
-  ui::KeyboardToWindowLeft keyboardToWindowLeft_;
-  // Every window opens whole on the screen, wide enough for its title.
-  ui::WholeWindows wholeWindows_;
+  // What every window of the program follows.
+  ui::WindowRules windowRules_;
 };
 
 }  // namespace app

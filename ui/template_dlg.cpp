@@ -66,12 +66,12 @@ QRect AvailableArea(const QWidget* w) {
 void ui::KeepOnScreen(QWidget* w) {
   const QRect area = AvailableArea(w);
   if (area.isNull()) return;
-  const QRect f = w->frameGeometry();
+  const QRect f = FrameOf(w);
   if (area.contains(f)) return;
   QPoint tl = f.topLeft();
   tl.setX(std::max(area.left(), std::min(tl.x(), area.right() + 1 - f.width())));
   tl.setY(std::max(area.top(), std::min(tl.y(), area.bottom() + 1 - f.height())));
-  w->move(w->pos() + (tl - f.topLeft()));
+  MoveFrameTo(w, tl);
 }
 
 using ui::KeepOnScreen;
@@ -107,8 +107,7 @@ bool ui::MoveBesideKept(QWidget* dialog) {
   if (!keepInView || !keepInView->isVisible()) return false;
   const QRect area = AvailableArea(dialog);
   const QRect keep(keepInView->mapToGlobal(QPoint(0, 0)), keepInView->size());
-  // move() places a window by its frame's corner.
-  const QSize sz = dialog->frameGeometry().size();
+  const QSize sz = FrameOf(dialog).size();
   constexpr int kGap = 8;
   const auto clamp = [](int v, int low, int high) { return std::max(low, std::min(v, high)); };
   // Right of it, left of it, below, above: slid along that side to stay on the screen.
@@ -121,7 +120,7 @@ bool ui::MoveBesideKept(QWidget* dialog) {
   for (const QPoint& tl : sides) {
     const QRect r(tl, sz);
     if ((area.isNull() || area.contains(r)) && !r.intersects(keep)) {
-      dialog->move(dialog->pos() + (tl - dialog->frameGeometry().topLeft()));
+      MoveFrameTo(dialog, tl);
       return true;
     }
   }

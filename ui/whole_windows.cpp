@@ -7,13 +7,16 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QLayout>
+#include <QMargins>
 #include <QMainWindow>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QVariant>
+#include <QWindow>
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 
 #include "ui/session.h"
 #include "ui/template_dlg.h"
@@ -72,8 +75,39 @@ int ui::TitleBarWidth(const QWidget* window) {
   bold.setBold(true);
   const QFontMetrics m(bold);
   // The bar's height as framed, else as a window manager's usual bar for that font.
-  const int bar = std::max(window->geometry().top() - window->frameGeometry().top(), m.height() + 8);
+  const int bar = std::max(window->geometry().top() - FrameOf(window).top(), m.height() + 8);
   return m.horizontalAdvance(window->windowTitle()) + 5 * bar;
+}
+
+namespace {
+
+// The borders and title bar the window manager gives `w`, when they are known: a frame is as wide
+// on the left as on the right, and no lower than the title bar is high. What the toolkit reports
+// before the window manager has said it (worked out from the frame window as it is being made up)
+// is nothing of the kind.
+std::optional<QMargins> KnownFrameMargins(const QWidget* w) {
+  const QWindow* h = w->windowHandle();
+  if (!h) return std::nullopt;
+  const QMargins m = h->frameMargins();
+  if (m.isNull()) return std::nullopt;
+  if (m.left() < 0 || m.left() != m.right() || m.top() < m.left() || m.bottom() < 0 || m.bottom() > m.top())
+    return std::nullopt;
+  return m;
+}
+
+}  // namespace
+
+QRect ui::FrameOf(const QWidget* w) {
+  // The window's place as the program last set or heard it, with the borders the window manager
+  // gives it: the toolkit's own account of the frame lags behind a window moved or sized while it
+  // is being framed.
+  return w->geometry().marginsAdded(KnownFrameMargins(w).value_or(QMargins()));
+}
+
+void ui::MoveFrameTo(QWidget* w, const QPoint& topLeft) {
+  // move() places a window by its frame's corner as the widget accounts for it: moved by the
+  // difference, the frame the window system has lands where it is wanted.
+  w->move(w->pos() + (topLeft - FrameOf(w).topLeft()));
 }
 
 QWidget* ui::OwnerOf(const QWidget* w) {
@@ -92,17 +126,15 @@ void ui::PlaceOverOwner(QWidget* w) {
   if (MoveBesideKept(w)) return;
   QRect over;
   if (const QWidget* owner = OwnerOf(w)) {
-    over = owner->frameGeometry();
+    over = FrameOf(owner);
   } else {
     const QScreen* s = w->screen();
     if (!s) s = QGuiApplication::primaryScreen();
     if (s) over = s->availableGeometry();
   }
   if (over.isValid()) {
-    const QRect f = w->frameGeometry();
-    const QPoint tl(over.left() + (over.width() - f.width()) / 2, over.top() + (over.height() - f.height()) / 2);
-    // move() places a window by its frame's corner.
-    w->move(w->pos() + (tl - f.topLeft()));
+    const QRect f = FrameOf(w);
+    MoveFrameTo(w, QPoint(over.left() + (over.width() - f.width()) / 2, over.top() + (over.height() - f.height()) / 2));
   }
   KeepOnScreen(w);
 }
@@ -156,14 +188,14 @@ bool ui::WholeWindows::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::Resize: {
       const auto* r = static_cast<QResizeEvent*>(event);
-      if (!w->isVisible() || (r->size().width() <= r->oldSize().width() && r->size().height() <= r->oldSize().height()))
-        break;
-      // Grown as it shows (what it fills in then): over its owner again, by its new size.
+      if (!w->isVisible() || r->size() == r->oldSize()) break;
+      // Sized as it shows (what it fills in then, or gives up): over its owner again, by its new size.
       if (w->property(kWholeWindowsOverOwner).toBool()) {
         PlaceOverOwner(w);
         if (managed_) w->setProperty(kWholeWindowsPlacing, true);
         break;
       }
+      if (r->size().width() <= r->oldSize().width() && r->size().height() <= r->oldSize().height()) break;
       // Grown while shown (its options opened, a text filled in): a window manager may move it
       // again as it takes the new size.
       KeepOnScreen(w);
@@ -178,8 +210,7 @@ bool ui::WholeWindows::eventFilter(QObject* watched, QEvent* event) {
       if (managed_ && w->isVisible() && w->property(kWholeWindowsPlacing).toBool()) {
         if (type == QEvent::Paint) WholeWindowsRoomForTitle(w);
         // Placed over its owner again once, by the size of its frame.
-        const QRect frame = w->frameGeometry();
-        if (w->property(kWholeWindowsUnframed).toBool() && frame.size() != w->size() && frame.contains(w->geometry())) {
+        if (w->property(kWholeWindowsUnframed).toBool() && KnownFrameMargins(w)) {
           w->setProperty(kWholeWindowsUnframed, QVariant());
           PlaceOverOwner(w);
         } else {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
+#include <QRect>
 
 class QEvent;
 class QWidget;
@@ -14,6 +16,13 @@ namespace ui {
 // bold (no narrower than a window manager's title font) beside the bar's icon and three buttons,
 // each about as wide as the bar is high (as framed, else as a usual bar for that font).
 int TitleBarWidth(const QWidget* window);
+
+// The frame of window `w`: the window with the border and title bar its window manager gives it, the
+// window alone without one or before it is framed. The toolkit's own account of a window's frame
+// can be left behind from the moment a window manager first framed it.
+QRect FrameOf(const QWidget* w);
+// Moves window `w` so that its frame's top-left corner is at `topLeft`.
+void MoveFrameTo(QWidget* w, const QPoint& topLeft);
 
 // The window `w` opens over: its parent's window; for a window without a parent, the window the
 // user was in (the active one), else the program's main window. Null for the main window itself and

@@ -30,6 +30,7 @@
 #include "support/modal_driver.h"
 #include "support/wait.h"
 #include "support/window_manager.h"
+#include "support/window_place.h"
 #include "typed_steps.h"
 #include "ui/dialog_template.h"
 #include "ui/edit_ex.h"
@@ -44,43 +45,8 @@ namespace {
 using namespace apptest::typed;
 using Wizard = famwiz::CDatosFam;
 
-std::string Rect(const QRect& r) {
-  return "(" + std::to_string(r.left()) + ", " + std::to_string(r.top()) + ") " + std::to_string(r.width()) + "x" +
-         std::to_string(r.height());
-}
-
-// What is wrong with where `w` stands over `owner` (empty when nothing): its frame lies whole on the
-// usable area of its screen, centred over the owner's frame as far as that area lets it (a pixel
-// either way for an odd difference of sizes, and the frame's own border and title bar under a
-// window manager); one larger than the area from the area's corner.
-std::string PlaceProblem(const QWidget& w, const QWidget& owner) {
-  if (!w.isVisible()) return "not shown";
-  const QRect area = w.screen()->availableGeometry();
-  const QRect f = w.frameGeometry(), o = owner.frameGeometry();
-  const auto within = [](int v, int low, int high) { return std::max(low, std::min(v, high)); };
-  const QPoint wanted(within(o.left() + (o.width() - f.width()) / 2, area.left(), area.right() + 1 - f.width()),
-                      within(o.top() + (o.height() - f.height()) / 2, area.top(), area.bottom() + 1 - f.height()));
-  std::string out;
-  // A window larger than the screen has its top-left corner on it.
-  if (!area.contains(f) && f.width() <= area.width() && f.height() <= area.height())
-    out = "past the screen's " + Rect(area) + "; ";
-  // Within the window manager's frame: it may frame the window after it was placed, over it.
-  const QRect g = w.geometry();
-  if (std::abs(f.left() - wanted.x()) > 1 + g.left() - f.left() || std::abs(f.top() - wanted.y()) > 1 + g.top() - f.top())
-    out += "not centred over its owner " + Rect(o) + " (its place would be (" + std::to_string(wanted.x()) + ", " +
-           std::to_string(wanted.y()) + "))";
-  return out.empty() ? out : "opens at " + Rect(f) + ", " + out;
-}
-
-// Waits until `w` stands over `owner` as PlaceProblem wants, and says where it stands otherwise:
-// under a window manager the window is framed and placed in the window manager's time, so the
-// verdict is read once the screen has come to what the showing made.
-testing::AssertionResult OverOwner(const QWidget& w, const QWidget& owner) {
-  // A frame that does not hold its window yet is the window manager's still being made.
-  return qxtest::WaitUntil([&] { return PlaceProblem(w, owner).empty(); },
-                           [&] { return qxtest::ScreenSettled() && w.frameGeometry().contains(w.geometry()); },
-                           [&] { return PlaceProblem(w, owner); });
-}
+using qxtest::OverOwner;
+using qxtest::PlaceProblem;
 
 class WindowPlaces : public TypedReturnTest {
  protected:
@@ -135,7 +101,7 @@ TEST_F(WindowPlaces, APagesDialogsOpenOverTheMainWindowAndTheirHelpOverThem) {
     d.move(area.left() + 150, area.top() + 60);
     ASSERT_TRUE(qxtest::WaitUntil([&] { return d.frameGeometry().topLeft() == QPoint(area.left() + 150, area.top() + 60); },
                                   [] { return qxtest::ScreenSettled(); },
-                                  [&] { return "the dialog stands at " + Rect(d.frameGeometry()); }));
+                                  [&] { return "the dialog stands at " + qxtest::RectText(d.frameGeometry()); }));
     for (int time = 1; time <= 2; ++time) {
       Front(d);
       QWidget* field = nullptr;

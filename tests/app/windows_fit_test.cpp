@@ -51,12 +51,13 @@
 #include "support/wait.h"
 #include "support/window_fit.h"
 #include "support/window_manager.h"
+#include "support/window_place.h"
 #include "ui/annex_dlg.h"
 #include "ui/box_field.h"
 #include "ui/edit_ex.h"
 #include "ui/launch_table.h"
 #include "ui/template_dlg.h"
-#include "ui/whole_windows.h"
+#include "ui/window_rules.h"
 #include "data/db/databases.h"
 #include "ui/controls/calculator_dlg.h"
 #include "ui/lookup_catalogue.h"
@@ -152,8 +153,9 @@ class WindowsFit : public ::testing::TestWithParam<char> {
 
   // Shows `w` as it opens for the user (a dialog that builds its controls as it shows builds them
   // then) and checks its size and where it opened; `name` names it in failures and pictures. A
-  // data-entry window (`entry`: a dialog a box opens, a wizard's step) has a help topic of its own.
-  void Check(QWidget& w, const std::string& name, bool entry = false) {
+  // data-entry window (`entry`: a dialog a box opens, a wizard's step) has a help topic of its own. One
+  // shown again after `opening` is judged where it stands, not where it opened.
+  void Check(QWidget& w, const std::string& name, bool entry = false, bool opening = true) {
     SCOPED_TRACE(name + " (" + GetParam() + ")");
     w.show();
     // Under a window manager the window is framed and placed by it, in its own time: judged once
@@ -162,6 +164,10 @@ class WindowsFit : public ::testing::TestWithParam<char> {
     for (const std::string& p : qxtest::FitProblems(&w)) ADD_FAILURE() << name << " (" << GetParam() << "): " << p;
     for (const std::string& p : qxtest::PlacementProblems(&w))
       ADD_FAILURE() << name << " (" << GetParam() << ") " << p;
+    // Over the main window it was opened from; grown by a button of its own, whole where it stood.
+    if (opening) {
+      EXPECT_TRUE(qxtest::OverOwner(w, main_)) << name;
+    }
     for (const std::string& p : qxtest::MnemonicClashes(&w))
       ADD_FAILURE() << name << " (" << GetParam() << ") shares " << p;
     for (const std::string& p : HelpProblems(w, entry)) ADD_FAILURE() << name << " (" << GetParam() << "): " << p;
@@ -173,8 +179,8 @@ class WindowsFit : public ::testing::TestWithParam<char> {
     w.hide();
   }
 
-  // As the program assembly has it, for every window.
-  ui::WholeWindows wholeWindows_;
+  // The rules every window of the program follows, as the program holds them.
+  ui::WindowRules windowRules_;
   QMainWindow main_;
   qxtest::PublishedDeclaration published_;
   std::span<std::uint8_t> block = testfix::RawBlock(published_.Model());
@@ -321,7 +327,7 @@ TEST_P(WindowsFit, TheToolWindows) {
         if (b->text().endsWith(QLatin1String(">>"))) {
           dialog->show();
           b->click();
-          Check(*dialog, name + "_options");
+          Check(*dialog, name + "_options", false, false);
         }
     }
   }
