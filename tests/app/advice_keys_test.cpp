@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -20,8 +21,8 @@
 #include "support/focus_typist.h"
 #include "ui/box_field.h"
 #include "ui/edit_ex.h"
+#include "ui/edit_host.h"
 #include "ui/lista_edit.h"
-#include "ui/messages.h"
 #include "wizards/datos_fam.h"
 
 namespace apptest::wiring {
