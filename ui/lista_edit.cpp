@@ -585,13 +585,13 @@ void CListaEdit::RefuseName(const QString& typed, bool shared) {
   const QString name = typed.trimmed();
   // A name of a row the list leaves out on purpose is answered with why.
   if (const RowsLeftOut* left = shared ? nullptr : LeftOutNamed(name)) {
-    SayRefused(platform::LoadString(left->reason).arg(name));
+    SayRefused(ui::refused::WithTyped(left->reason, name));
     const QPointer<CListaEdit> alive(this);
     ui::ShowMessage(this, QString::fromLatin1(left->message), platform::kIconExclamation);
     if (alive) typed_.Reset();
     return;
   }
-  SayRefused(platform::LoadString(shared ? kNameOfSeveralString : kNameRefusedString).arg(name));
+  SayRefused(ui::refused::WithTyped(shared ? kNameOfSeveralString : kNameRefusedString, name));
   // The keys typed while the message opens go to it or are dropped with the window it blocks:
   // never a row of the refused name's last letters.
   const QPointer<CListaEdit> alive(this);
@@ -652,7 +652,7 @@ void CListaEdit::TakePaste(QString pasted) {
 }
 
 void CListaEdit::SayRefusedAgain() {
-  SayRefused(refusalSaid_.isEmpty() ? platform::LoadString(kNameRefusedString).arg(typed_.Text().trimmed()) : refusalSaid_);
+  SayRefused(refusalSaid_.isEmpty() ? ui::refused::WithTyped(kNameRefusedString, typed_.Text().trimmed()) : refusalSaid_);
 }
 
 void CListaEdit::RefuseEditingKey() { SayRefused(platform::LoadString(kNotEditedString)); }
@@ -696,7 +696,14 @@ int CListaEdit::FilterChar(char32_t ch, int, int, bool) {
     RefuseEditingKey();
     return kHandled;
   }
-  if (ch == U'(' || ch == kChDownArrow) {
+  // Alt+Down opens the list that the field's reasons name, its drop button drawn or not (a page's
+  // holder box draws none); a field that cannot change says so, not that advice.
+  if (ch == kChDownArrow) {
+    if (ControlReadOnly()) SayRefused(ui::refused::Locked());
+    else ToggleList();
+    return kHandled;
+  }
+  if (ch == U'(') {
     if (button_ && button_->isVisible()) {
       ToggleList();
       return kHandled;
@@ -776,6 +783,8 @@ void CListaEdit::ToggleList() {
     CloseKeepingChoice();
     return;
   }
+  // The list opened is the user's next step: what was said of a step before holds no more.
+  EndRefusalSaid();
   // A name shown as typed goes on in the list, which shows the field's value meanwhile.
   if (pending_) {
     pending_ = false;
@@ -1123,6 +1132,8 @@ void CListaEdit::CloseList() {
   p->removeEventFilter(this);
   p->hide();
   p->deleteLater();
+  // A reason said in the list goes with it, not said again as the keyboard comes back.
+  if (!refusalSaid_.isEmpty()) EndRefusalSaid();
   setFocus();
   // The keyboard went elsewhere meanwhile (another window): it comes back to the field anew.
   if (!hasFocus()) lentToList_ = false;

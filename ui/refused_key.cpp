@@ -131,41 +131,67 @@ void ReasonEnds(const QWidget* field) { Said().End(field); }
 
 namespace refused {
 
-QString Quoted(char32_t ch) {
-  // A blank would read as nothing between the quotes.
-  const QString shown = ch == U' ' ? QStringLiteral("\u2423") : QString::fromUcs4(&ch, 1);
-  return QStringLiteral("\u00AB") + shown + QStringLiteral("\u00BB");
+namespace {
+// A character as the reason shows it: a blank would read as nothing between the quotes.
+QString Shown(char32_t ch) { return ch == U' ' ? QStringLiteral("\u2423") : QString::fromUcs4(&ch, 1); }
+
+QString InQuotes(const QString& typed) { return QStringLiteral("\u00AB") + typed + QStringLiteral("\u00BB"); }
+
+// Whether `text` puts quotes of its own around its %1: the translator's quotes stand, and what
+// fills them is not quoted again.
+bool QuotesItsFirst(const QString& text) {
+  static const QString kQuotes[][2] = {{QStringLiteral("\u00AB"), QStringLiteral("\u00BB")},
+                                       {QStringLiteral("\u201C"), QStringLiteral("\u201D")},
+                                       {QStringLiteral("\u2018"), QStringLiteral("\u2019")},
+                                       {QStringLiteral("\""), QStringLiteral("\"")},
+                                       {QStringLiteral("'"), QStringLiteral("'")}};
+  for (const auto& q : kQuotes)
+    if (text.contains(q[0] + QStringLiteral("%1") + q[1])) return true;
+  return false;
 }
 
+// Reason `id` with what was typed in place of its %1, in quotes once, and `more` in place of %2.
+QString Filled(int id, const QString& typed, const QString& more = QString()) {
+  const QString text = Text(id);
+  const QString shown = QuotesItsFirst(text) ? typed : InQuotes(typed);
+  return more.isNull() ? text.arg(shown) : text.arg(shown, more);
+}
+QString Filled(int id, char32_t ch, const QString& more = QString()) { return Filled(id, Shown(ch), more); }
+}  // namespace
+
+QString Quoted(char32_t ch) { return InQuotes(Shown(ch)); }
+
+QString WithTyped(int id, const QString& typed) { return Filled(id, typed); }
+
 QString Width(int width) { return Text(kWidth).arg(width); }
-QString TextCharacter(char32_t ch, const QString& signs) { return Text(kTextCharacter).arg(Quoted(ch), signs); }
-QString NameCharacter(char32_t ch, const QString& signs) { return Text(kNameCharacter).arg(Quoted(ch), signs); }
-QString Digit(char32_t ch) { return Text(kDigit).arg(Quoted(ch)); }
-QString Amount(char32_t ch) { return Text(kAmount).arg(Quoted(ch)); }
-QString WholeAmount(char32_t ch) { return Text(kWholeAmount).arg(Quoted(ch)); }
+QString TextCharacter(char32_t ch, const QString& signs) { return Filled(kTextCharacter, ch, signs); }
+QString NameCharacter(char32_t ch, const QString& signs) { return Filled(kNameCharacter, ch, signs); }
+QString Digit(char32_t ch) { return Filled(kDigit, ch); }
+QString Amount(char32_t ch) { return Filled(kAmount, ch); }
+QString WholeAmount(char32_t ch) { return Filled(kWholeAmount, ch); }
 QString Negative() { return Text(kNegative); }
 QString IntegerDigits(int digits) { return Text(kIntegerDigits).arg(digits); }
 QString Decimals(int decimals) { return Text(kDecimals).arg(decimals); }
 QString PastedWidth(int width) { return Text(kPastedWidth).arg(width); }
 QString PastedIntegerDigits(int digits) { return Text(kPastedIntegerDigits).arg(digits); }
 QString PastedDecimals(int decimals) { return Text(kPastedDecimals).arg(decimals); }
-QString Date(char32_t ch) { return Text(kDate).arg(Quoted(ch)); }
-QString Mark(char32_t ch) { return Text(kMark).arg(Quoted(ch)); }
-QString YesNo(char32_t ch) { return Text(kYesNo).arg(Quoted(ch)); }
-QString Held(char32_t ch) { return Text(kHeld).arg(Quoted(ch)); }
+QString Date(char32_t ch) { return Filled(kDate, ch); }
+QString Mark(char32_t ch) { return Filled(kMark, ch); }
+QString YesNo(char32_t ch) { return Filled(kYesNo, ch); }
+QString Held(char32_t ch) { return Filled(kHeld, ch); }
 QString Clipboard() { return Text(kClipboard); }
 QString NotHere() { return Text(kNotHere); }
 QString NoFieldForTyped() { return Text(kNoFieldForTyped); }
-QString NoChoiceCode(char32_t ch) { return Text(kNoChoiceCode).arg(Quoted(ch)); }
+QString NoChoiceCode(char32_t ch) { return Filled(kNoChoiceCode, ch); }
 QString PastedControl() { return Text(kPastedControl); }
 QString Locked() { return Text(kLocked); }
 QString ClipboardInOpener() { return Text(kClipboardInOpener); }
 QString MemberView() { return Text(kMemberView); }
 QString InvalidLeft() { return Text(kInvalidLeft); }
 QString NotOpened() { return Text(kNotOpened); }
-QString NoLineBegins(const QString& typed) { return Text(kNoLineBegins).arg(QStringLiteral("\u00AB") + typed + QStringLiteral("\u00BB")); }
-QString CalculatorKey(char32_t ch) { return Text(kCalculatorKey).arg(Quoted(ch)); }
-QString HeadingNumber(char32_t ch) { return Text(kHeadingNumber).arg(Quoted(ch)); }
+QString NoLineBegins(const QString& typed) { return Filled(kNoLineBegins, typed); }
+QString CalculatorKey(char32_t ch) { return Filled(kCalculatorKey, ch); }
+QString HeadingNumber(char32_t ch) { return Filled(kHeadingNumber, ch); }
 QString AmountAwaitsHolder() { return Text(kAmountAwaitsHolder); }
 QString AmountLocked() { return Text(kAmountLocked); }
 

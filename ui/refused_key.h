@@ -34,6 +34,9 @@ void ShowOnStatusBar(const QString& text);
 namespace refused {
 // `ch` shown as the user typed it, in quotes.
 QString Quoted(char32_t ch);
+// Reason `id` naming what was typed in place of its %1, in quotes once: the text's own quotes
+// where it has them around its %1, else ours. Every reason that names what was typed is filled so.
+QString WithTyped(int id, const QString& typed);
 // The field already holds the `width` characters it has room for.
 QString Width(int width);
 // A text field: letters, digits, the blank and the signs in `signs`.

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QScopeGuard>
 #include <QStatusBar>
 
 #include <cstring>
@@ -23,6 +24,7 @@
 #include "data/doc/field_ref.h"
 #include "platform/icons.h"
 #include "platform/sound.h"
+#include "platform/strings.h"
 #include "support/focus_typist.h"
 #include "support/ui_helpers.h"
 #include "ui/date_edit.h"
@@ -188,6 +190,47 @@ TEST_F(RefusedKeys, EveryKeyAFieldRefusesIsBeepedAndSaidOnTheStatusBar) {
     }
     if (c.held) {
       EXPECT_EQ(Shown(field).toStdString(), c.held) << "what the field holds";
+    }
+  }
+}
+
+// The reason names what was typed in quotes once, in every language: a text that quotes its own
+// %1 (a plain list's "no line begins with") gets the bare name, one that does not gets it quoted.
+TEST_F(RefusedKeys, TheReasonQuotesWhatWasTypedOnceInEveryLanguage) {
+  struct Quoting {
+    int field;
+    const char* typed;
+    const char* quoted;  // what the line shows of it, quotes and all
+  };
+  const Quoting cases[] = {
+      {kLines, "ZQ", "\u00ABZQ\u00BB"},   {kChoices, "ZQ", "\u00ABZQ\u00BB"}, {kCode, "12A", "\u00ABA\u00BB"},
+      {kMoney, "12X", "\u00ABX\u00BB"}, {kDate, "1X", "\u00ABX\u00BB"},     {kCount, "7Z", "\u00ABZ\u00BB"},
+  };
+  const auto restore = qScopeGuard([] { platform::SetLanguage('e'); });
+  for (const char language : {'e', 'c', 'g', 'v'}) {
+    platform::SetLanguage(language);
+    for (const Quoting& c : cases) {
+      SCOPED_TRACE(testing::Message() << "language " << language << ", control " << c.field << ", \"" << c.typed << "\" typed");
+      QWidget* field = dlg.GetDlgItem(c.field);
+      ASSERT_NE(field, nullptr);
+      QWidget* elsewhere = dlg.GetDlgItem(c.field == kText ? kPostal : kText);
+      elsewhere->setFocus(Qt::TabFocusReason);
+      ASSERT_TRUE(qxtest::WaitUntil([&] { return elsewhere->hasFocus(); }));
+      field->setFocus(Qt::TabFocusReason);
+      ASSERT_TRUE(qxtest::WaitUntil([&] { return field->hasFocus(); }));
+      if (auto* line = qobject_cast<QLineEdit*>(field)) {
+        line->selectAll();
+        line->del();
+      }
+      if (auto* combo = qobject_cast<QComboBox*>(field)) combo->setCurrentIndex(0);
+      if (auto* list = qobject_cast<QListWidget*>(field)) list->setCurrentRow(0);
+      main.statusBar()->clearMessage();
+      EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromUtf8(c.typed)));
+      const QString line = main.statusBar()->currentMessage();
+      const QString quoted = QString::fromUtf8(c.quoted);
+      EXPECT_EQ(line.count(quoted), 1) << "the status bar says \"" << line.toStdString() << "\"";
+      for (const char* doubled : {"\u00AB\u00AB", "\u00BB\u00BB", "\"\u00AB", "\u00BB\""})
+        EXPECT_FALSE(line.contains(QString::fromUtf8(doubled))) << "the status bar says \"" << line.toStdString() << "\"";
     }
   }
 }
