@@ -19,7 +19,6 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 #include <QToolBar>
 
 #include <algorithm>
