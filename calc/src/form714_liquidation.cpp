@@ -3,6 +3,7 @@
 // The library's only state is the three option bytes of Form714Personal that Calculos714DP keeps.
 // The liquidation and the result use that copy until the next Calculos714DP call, whatever
 // records they are given: callers pass the personal data through Calculos714DP first.
+#include "blocks/cents.h"
 #include "blocks/form714_liquidation.h"
 #include "numeric.h"
 #include "tallyvex.h"
@@ -153,7 +154,7 @@ void paidCredit(void* s) {
     credit[k] = smaller(paid[k], cap);
   }
   // Values that together exceed the net wealth are cleared; this run keeps what it computed.
-  if (value[0] + value[1] + value[2] > net) {
+  if (blocks::Cents(value[0], value[1], value[2]) > blocks::Cents(net)) {
     for (int k = 0; k < liq::kPairs; ++k) {
       value[k] = 0.0;
       liq::PaidValue(static_cast<std::size_t>(k), liq::kPairStride).set(s, 0.0);

@@ -30,8 +30,13 @@
 #include <string_view>
 #include <vector>
 
+#include "annex/acquisition_value_dlg.h"
+#include "annex/alterpatri_dlg.h"
+#include "annex/autonom3ct_dlg.h"
 #include "annex/epigrafe_dlg.h"
 #include "annex/impurentas_dlg.h"
+#include "annex/nachijosrioja_dlg.h"
+#include "annex/resinvcan_dlg.h"
 #include "app/main_frame.h"
 #include "blocks/form100.h"
 #include "blocks/form100_a.h"
@@ -4117,11 +4122,69 @@ struct Walk {
   int fields = 0, stored = 0;
   std::set<std::string> windows;
   std::vector<std::string> faults, keptOpen;  // keptOpen: the dialogs' classes
+  std::set<const void*> given;  // the entries of kOkGiven typed
 };
 
-// Dialogs whose OK wants more than their amounts, the counts, the yes/no answers and what kAlsoTyped
-// types before it takes them: a datum of another kind (a mark, a code), amounts bound together by a
-// rule the walk's figures do not keep, or data elsewhere in the declaration. OK says so with
+// What a dialog's OK wants typed besides the walk's figures, each typed as a person gives it: by
+// dialog class and control, the keys (a figure with its decimals, a kind) or none: a holder
+// selector's first holder, or an amount field left empty, its column typed in another row. A
+// choice is made before the figures; a figure is typed in place of the walk's, or after the
+// walk's figures for a field of another row; each figure is judged as the walk's are.
+struct OkGiven {
+  const char* dialog;
+  int control;
+  const char* keys;
+  const char* why;
+};
+const OkGiven kOkGiven[] = {
+    // Cells of row 1: holder 1303, gross 1525, to compute 1543, withholdings 1432, expenses 1555,
+    // deduction 1553, reduction 1436; of row 2: 1322, 1532, 1545, 1439, 1567, 1565, 1443.
+    {"CDivid6Dlg", 1525, "1.000,30", "the gross received"},
+    {"CDivid6Dlg", 1543, "1.200,45", "the amount to compute between the gross received and 140 % of it"},
+    {"CDivid6Dlg", 1432, "120,40", "withholdings within 15 % of the gross"},
+    {"CDivid6Dlg", 1553, "150,25", "a deduction within 40 % of the gross and what is computed above it"},
+    {"CDivid6Dlg", 1436, nullptr, "a reduction goes with no deduction and the gross computed as it is: in row 2"},
+    {"CDivid6Dlg", 1322, nullptr, "row 2's holder"},
+    {"CDivid6Dlg", 1532, "500,20", "row 2's gross"},
+    {"CDivid6Dlg", 1545, "500,20", "row 2's amount to compute, the gross as it is"},
+    {"CDivid6Dlg", 1439, "75,03", "row 2's withholdings within 15 % of its gross"},
+    {"CDivid6Dlg", 1443, "200,10", "row 2's reduction within 40 % of its gross"},
+    {"CResinvcan3Dlg", CResinvcan3Dlg::kAllowance[0], "100,30", "the allowance"},
+    {"CResinvcan3Dlg", CResinvcan3Dlg::kMaterialised[0], "60,10", "materialised and pending make the allowance to the cent"},
+    {"CResinvcan3Dlg", CResinvcan3Dlg::kPending[0], "40,20", "materialised and pending make the allowance to the cent"},
+    {"CValadquina2Dlg", CValadquina2Dlg::kAcquisition, "1.000,30", "the acquisition above the depreciations together"},
+    {"CAlterpatriDlg", CAlterpatriDlg::kKind[1], "G21\t", "the second element's kind: a gain's, its transmission above its acquisition"},
+    {"CAlterpatriDlg", CAlterpatriDlg::kKind[2], "G21\t", "the third element's kind, likewise"},
+    {"CAutonom3CtDlg", CAutonom3CtDlg::kHolder, nullptr, "the aid's holder"},
+    // Counts of children (common, declarant, spouse) by order: one child at most in each order.
+    {"CDec3imp9Dlg", 24581, "0,31", "first child, common"},
+    {"CDec3imp9Dlg", 1527, "0,32", "first child, declarant"},
+    {"CDec3imp9Dlg", 397, "0,33", "first child, spouse"},
+    {"CDec3imp9Dlg", 24582, "0,34", "second child, common"},
+    {"CDec3imp9Dlg", 1356, "0,35", "second child, declarant"},
+    {"CDec3imp9Dlg", 398, "0,29", "second child, spouse"},
+    {"CAutonom6MDlg", 24581, "0,31", "first child, common"},
+    {"CAutonom6MDlg", 1527, "0,32", "first child, declarant"},
+    {"CAutonom6MDlg", 397, "0,33", "first child, spouse"},
+    {"CAutonom6MDlg", 24582, "0,34", "second child, common"},
+    {"CAutonom6MDlg", 1356, "0,35", "second child, declarant"},
+    {"CAutonom6MDlg", 398, "0,29", "second child, spouse"},
+    {"CNachijosriojaDlg", CNachijosriojaDlg::kSecond[0], "0,31", "second child, common"},
+    {"CNachijosriojaDlg", CNachijosriojaDlg::kSecond[1], "0,32", "second child, declarant"},
+    {"CNachijosriojaDlg", CNachijosriojaDlg::kSecond[2], "0,33", "second child, spouse"},
+    {"CDec3cruz6imp2Dlg", 24617, "0,31", "first disabled child, common"},
+    {"CDec3cruz6imp2Dlg", 392, "0,32", "first disabled child, declarant"},
+    {"CDec3cruz6imp2Dlg", 393, "0,33", "first disabled child, spouse"},
+};
+
+const OkGiven* OkGivenFor(const QWidget* dialog, int control) {
+  for (const OkGiven& g : kOkGiven)
+    if (g.control == control && dialog->inherits(g.dialog)) return &g;
+  return nullptr;
+}
+
+// Dialogs whose OK wants what no figure typed in them gives: data elsewhere in the declaration, or
+// choices that exclude each other while every amount field they bind stays open. OK says so with
 // `code`; their fields are judged on what they show. By dialog class.
 struct OkWants {
   const char* dialog;
@@ -4129,18 +4192,10 @@ struct OkWants {
   const char* why;
 };
 const OkWants kOkWants[] = {
-    // Its joint column's mark and the members' exclude each other, while the amounts of both stay open.
+    // Its joint column's mark and the members' exclude each other, while the amounts of both stay
+    // open: a column's amounts always lack their mark.
     {"CDeccompDlg", "100R039", "a previous return's results want the return marked complementary, of the joint return or of a member"},
-    {"CDivid6Dlg", "100R037", "the amount to compute is not below the gross received, typed before it"},
-    {"CAlterpatriDlg", "100R122", "its second and third elements' amounts want their kinds, which the walk gives the first only"},
-    {"CValadquina2Dlg", "100R036", "the depreciations together stay within the acquisition and its expenses"},
-    {"CAutonom3CtDlg", "WIN1110", "a row's amounts want the row's holder, the aid's row one of its own"},
-    {"CDec3imp9Dlg", "100R086", "one first and one second child at most among common, declarant and spouse"},
-    {"CAutonom6MDlg", "100R086", "one first and one second child at most among common, declarant and spouse"},
-    {"CNachijosriojaDlg", "100R121", "one second child born or adopted in 2003 at most"},
-    {"CDec3cruz6imp2Dlg", "100R148", "one first disabled child at most among common, declarant and spouse"},
     {"CGtotecinfDlg", "100R059", "a base in objective estimation wants that holder's activity income in it"},
-    {"CResinvcan3Dlg", "100R062", "what was materialised and what is pending stay within the allocation"},
 };
 
 const OkWants* OkWantsFor(const QWidget* dialog) {
@@ -4161,7 +4216,36 @@ struct Typed {
 Typed TypeFigures(QWidget* window, const std::string& where, Walk& walk) {
   walk.windows.insert(window->metaObject()->className());
   Typed typed;
+  // The choices OK wants, made first: a holder, a kind.
+  for (const OkGiven& g : kOkGiven) {
+    auto* e = window->inherits(g.dialog) ? qobject_cast<CEditEx*>(ui::FindControl(window, g.control)) : nullptr;
+    if (!e || qobject_cast<CDoubleEdit*>(e)) continue;
+    if (auto* h = qobject_cast<CTitularEdit*>(e)) {
+      typedwalk::ChooseHolder(h);
+    } else if (g.keys) {
+      QTest::mouseClick(e, Qt::LeftButton);
+      qxtest::DeliverQueued();
+      if (e->hasFocus()) typedwalk::TypeAtFocus(QString::fromLatin1(g.keys));
+    }
+    if (e->text().trimmed().isEmpty())
+      walk.faults.push_back(where + " control " + std::to_string(g.control) + ": " + g.why + " could not be given");
+    walk.given.insert(&g);
+  }
   int k = 0;
+  // Types `figure` over amount field `e` and Tab; false when the field went with the window.
+  const auto typeFigure = [&](const QPointer<CDoubleEdit>& e, const QString& figure) {
+    const int id = ui::ControlId(e);
+    const std::string road = where + " control " + std::to_string(id) + ": \"" + figure.toStdString() + "\" typed";
+    ++walk.fields;
+    refusalwalk::TypeAnswering(Over(figure));
+    if (!e) return false;
+    if (Plain(e->text()) != Plain(figure)) {
+      walk.faults.push_back(road + ", the field shows \"" + e->text().toStdString() + "\"");
+      return true;
+    }
+    typed.figures.emplace_back(id, QString(figure).remove(u'.').replace(u',', u'.').toDouble());
+    return true;
+  };
   // A field that the figures typed open (a count of persons once an amount is there) is typed
   // next, as a person goes on to it.
   std::set<const QWidget*> visited;
@@ -4171,6 +4255,9 @@ Typed TypeFigures(QWidget* window, const std::string& where, Walk& walk) {
       if (!e || !e->isVisible() || !e->isEnabled() || !visited.insert(e).second) continue;
       more = true;
       const int id = ui::ControlId(e);
+      const OkGiven* given = OkGivenFor(window, id);
+      if (given) walk.given.insert(given);
+      if (given && !given->keys) continue;
       qxtest::ClickGivesKeyboard(e);
       QTest::mouseClick(e, Qt::LeftButton);
       qxtest::DeliverQueued();
@@ -4181,18 +4268,24 @@ Typed TypeFigures(QWidget* window, const std::string& where, Walk& walk) {
         if (!e) return typed;
         continue;
       }
-      const QString figure = FigureOf(k);
-      const std::string road = where + " control " + std::to_string(id) + ": \"" + figure.toStdString() + "\" typed";
-      ++walk.fields;
-      refusalwalk::TypeAnswering(Over(figure));
-      if (!e) return typed;
-      if (Plain(e->text()) != figure) {
-        walk.faults.push_back(road + ", the field shows \"" + e->text().toStdString() + "\"");
-        continue;
-      }
-      typed.figures.emplace_back(id, ValueOf(k));
-      ++k;
+      if (!typeFigure(e, given ? QString::fromLatin1(given->keys) : FigureOf(k))) return typed;
+      if (!given) ++k;
     }
+  }
+  // The figures OK wants in another row than the walk's.
+  for (const OkGiven& g : kOkGiven) {
+    if (!g.keys || !window->inherits(g.dialog)) continue;
+    const QPointer<CDoubleEdit> e = qobject_cast<CDoubleEdit*>(ui::FindControl(window, g.control));
+    if (!e || visited.count(e)) continue;
+    qxtest::ClickGivesKeyboard(e);
+    QTest::mouseClick(e, Qt::LeftButton);
+    qxtest::DeliverQueued();
+    if (QApplication::focusWidget() != e) {
+      walk.faults.push_back(where + " control " + std::to_string(g.control) + ": " + g.why + " takes no keyboard");
+      continue;
+    }
+    walk.given.insert(&g);
+    if (!typeFigure(e, QString::fromLatin1(g.keys))) return typed;
   }
   if (typed.figures.empty()) return typed;
   // A yes/no question the amounts open (whether the children live with both parents) answered yes.
@@ -4253,8 +4346,9 @@ void JudgeStored(const std::vector<std::uint8_t>& before, std::span<const std::u
 // amounts beside it want) and of the family data: a figure with two decimals typed over it and Tab
 // is what it shows (a page's box may leave out its trailing zeros); OK, once the dialog has handed
 // it to its box and the box is left, and the page's own box store it as typed in the declaration.
-// A dialog whose OK wants a datum the walk does not give is named in kOkWants with what it says;
-// any other kept open fails. A field that takes fewer decimals than its format holds fails here,
+// A dialog whose OK binds its amounts by a rule, or wants a mark or a code, is given what it wants
+// by kOkGiven (figures with their decimals typed as a person would); one that no figure typed in it
+// satisfies is named in kOkWants with what it says; any other kept open fails. A field that takes fewer decimals than its format holds fails here,
 // naming the window and the field.
 TEST_F(AnnexWalkTest, EveryAmountFieldTakesTheDecimalsItsFormatHolds) {
   decimalswalk::Walk walk;
@@ -4337,9 +4431,11 @@ TEST_F(AnnexWalkTest, EveryAmountFieldTakesTheDecimalsItsFormatHolds) {
   WalkBothForms(opened);
   if (HasFatalFailure()) return;
   for (const std::string& f : walk.faults) ADD_FAILURE() << f;
-  // A dialog named for what its OK wants besides that OK took is named no longer.
+  // A dialog named for what its OK wants that OK took is named no longer; every datum given was.
   for (const decimalswalk::OkWants& w : decimalswalk::kOkWants)
     EXPECT_TRUE(std::count(walk.keptOpen.begin(), walk.keptOpen.end(), w.dialog)) << w.dialog << ": OK took what the walk typed";
+  for (const decimalswalk::OkGiven& g : decimalswalk::kOkGiven)
+    EXPECT_TRUE(walk.given.count(&g)) << g.dialog << " control " << g.control << ": " << g.why << " was never given";
   for (const decimalswalk::Whole& w : decimalswalk::kWhole) {
     if (w.dialog) {
       EXPECT_TRUE(walk.windows.count(w.dialog)) << w.dialog;

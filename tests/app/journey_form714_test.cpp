@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QCheckBox>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPrintDialog>
@@ -37,6 +38,7 @@
 #include "journey_fixture.h"
 #include "ui/messages.h"
 #include "blocks/form714.h"
+#include "blocks/form714_liquidation.h"
 #include "blocks/form714_sections.h"
 #include "blocks/numtext.h"
 #include "data/calc/form714_calculation.h"
@@ -526,6 +528,122 @@ TEST_F(Journey714, AWealthTaxReturnThroughItsWindows) {
   GoTo(2, 302);
   EXPECT_NEAR(Shown(120), 312450.75, 0.005);
   EXPECT_TRUE(drive.Unexpected().empty());
+}
+
+// The tax paid abroad against the net wealth, to the cent: page 2's deposit and page 10's dialog of
+// the tax paid typed as a person types them, then the findings window of the menu. Tax paid equal
+// to the net wealth, whole or as the sum of two elements (0,10 and 0,20 against 0,30), is no
+// finding; a cent more is 714R005. The values of the assets taxed abroad that make the net wealth
+// to the cent once it is lowered to them stay, and no message is said; a cent less of net wealth
+// clears them, saying 714R005.
+TEST_F(Journey714, TaxPaidAbroadUpToTheNetWealthToTheCentIsNoFinding) {
+  namespace liq = f714::liq;
+  drive.Expect<CIntroDlg>("introduction", [](CIntroDlg& d) { qxtest::Click(d, Plain(Text(kStrIntroContinue))); });
+  drive.Expect<Index>("declarations index", [](Index& d) {
+    QWidget* name = Visible(d, sid::kKeyField);
+    if (!name) return static_cast<QDialog&>(d).reject();
+    EXPECT_TRUE(qxtest::ClickGivesKeyboard(name));
+    qxtest::HandClick(name);
+    EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("SOTO REY, ANA")));
+    Press(d, sid::kFormPatrimonio, platform::LoadString(94013));
+    Press(d, sid::kAlta, platform::LoadString(94002));
+  });
+  Start();
+  ASSERT_NE(Current(), nullptr);
+  // The deposit on page 2, its amount typed over what it holds.
+  bool described = false;
+  // `said`: the message the amount is told with, read and closed.
+  const auto netWealth = [&](const char* amount, QString* said = nullptr) {
+    GoTo(2, 302);
+    if (!described) {
+      ClickBox(119);
+      qxtest::TypeAtFocus(QStringLiteral("CUENTA A LA VISTA\t"));
+      described = true;
+    } else {
+      ClickBox(120);
+    }
+    ASSERT_EQ(Page()->EditedBox(), 119) << "the deposit's amount";
+    if (auto* e = qobject_cast<QLineEdit*>(Page()->Editor())) e->selectAll();
+    if (said) ExpectMessage("the values cleared", said);
+    qxtest::TypeAtFocus(QString::fromLatin1(amount) + QStringLiteral("\t"));
+    Settle();
+  };
+  // Page 10's dialog of the tax paid abroad: each element's tax paid and value typed over what its
+  // field holds (nothing typed: emptied), OK.
+  struct Element {
+    const char* paid;
+    const char* value;
+  };
+  const auto taxPaid = [&](std::initializer_list<Element> elements) {
+    GoTo(10, 310);
+    ClickBox(21);
+    drive.Expect<CPimpextrDlg>("tax paid abroad", [&](CPimpextrDlg& d) {
+      int k = 0;
+      for (const Element& e : elements) {
+        Fill(d, CPimpextrDlg::kTaxPaid[k], QString::fromLatin1(e.paid));
+        Fill(d, CPimpextrDlg::kNetValue[k], QString::fromLatin1(e.value));
+        ++k;
+      }
+      Press(d, ui::IDOK, platform::LoadString(ui::kStrOkButton));
+    });
+    qxtest::HandDoubleClick(Page()->Editor());
+    Settle();
+  };
+  // The codes the findings window of the menu lists.
+  const auto findings = [&] {
+    QStringList listed;
+    drive.Expect<checks::CAvisosErroresDlg>("findings", [&](checks::CAvisosErroresDlg& d) {
+      auto* grid = dynamic_cast<CRejillaCtrl*>(d.Control(checks::CAvisosErroresDlg::kIdGrid));
+      ASSERT_TRUE(grid && grid->isVisible());
+      for (int r = grid->GetFixedRowCount(); r < grid->GetRowCount(); ++r)
+        for (int c = 0; c < grid->GetColumnCount(); ++c) listed << grid->GetItemText(r, c).trimmed();
+      Press(d, checks::CAvisosErroresDlg::kIdCancel,
+            static_cast<QAbstractButton*>(d.Control(checks::CAvisosErroresDlg::kIdCancel))->text());
+    });
+    Command(ID_ERRORS);
+    return listed;
+  };
+  struct PaidCase {
+    const char* net;
+    std::initializer_list<Element> paid;
+    bool finding;
+  };
+  const PaidCase paidCases[] = {
+      {"1.000,30", {{"1.000,30", ""}, {"", ""}}, false},
+      {"1.000,30", {{"1.000,31", ""}, {"", ""}}, true},
+      {"0,30", {{"0,10", ""}, {"0,20", ""}}, false},
+      {"0,30", {{"0,10", ""}, {"0,21", ""}}, true},
+      {"0,30", {{"0,11", ""}, {"0,20", ""}}, true},
+  };
+  for (const PaidCase& c : paidCases) {
+    SCOPED_TRACE(testing::Message() << "net wealth " << c.net << ", tax paid " << c.paid.begin()[0].paid << " and "
+                                    << c.paid.begin()[1].paid);
+    netWealth(c.net);
+    taxPaid(c.paid);
+    const QStringList listed = findings();
+    EXPECT_EQ(listed.contains(QStringLiteral("714R005")), c.finding) << listed.join(u' ').toStdString();
+  }
+  // The values of the assets taxed abroad, 0,10 and 0,20, typed while the net wealth is 1,00; the
+  // net wealth then lowered to their sum, or a cent below it.
+  for (const bool below : {false, true}) {
+    SCOPED_TRACE(below ? "net wealth 0,29" : "net wealth 0,30");
+    netWealth("1,00");
+    taxPaid({{"", "0,10"}, {"", "0,20"}});
+    const std::uint8_t* s = f714::record(Block(), f714::Summary);
+    ASSERT_EQ(liq::PaidValue(0, liq::kPairStride).get(s), 0.10);
+    ASSERT_EQ(liq::PaidValue(1, liq::kPairStride).get(s), 0.20);
+    // The message that says the values are cleared, read and closed; any other message fails.
+    QString said;
+    netWealth(below ? "0,29" : "0,30", below ? &said : nullptr);
+    s = f714::record(Block(), f714::Summary);
+    if (below) {
+      EXPECT_FALSE(said.isEmpty()) << "the values cleared are told";
+      EXPECT_EQ(liq::PaidValue(0, liq::kPairStride).get(s) + liq::PaidValue(1, liq::kPairStride).get(s), 0.0);
+    } else {
+      EXPECT_EQ(liq::PaidValue(0, liq::kPairStride).get(s), 0.10) << "the first value kept";
+      EXPECT_EQ(liq::PaidValue(1, liq::kPairStride).get(s), 0.20) << "the second value kept";
+    }
+  }
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "annex/cambiodomicilio_dlg.h"
 #include "annex/divid6_dlg.h"
 #include "annex/ceutamel_dlg.h"
+#include "annex/deportistas_dlg.h"
 #include "annex/housing_accounts_dlg.h"
 #include "annex/iglesias_dlg.h"
 #include "annex/plpengen_dlg.h"
@@ -1474,17 +1475,18 @@ TEST_F(TypedChoices, NoReasonIsSaidForAKeyTheUserDidNotPress) {
 // the row: Escape then, or a name typed there that no holder has or that begins two (its message
 // answered with Return), leaves every field of the dialog as it was before the list opened, and
 // OK stores what it stores when the list was never opened; Return stores the line highlighted as
-// typing its letter does. The dividends dialog, a row filled for the declarant.
+// typing its letter does. The dividends dialog, a row filled for the declarant; the sportspeople's,
+// whose second row, the spouse's, is freed (its holder and amount emptied) once it is given the
+// first row's holder: a holder passed over is not heard.
 TEST_F(TypedChoices, AHoldersListLeftWithEscapeOrARefusedNameLeavesTheDialogAndTheReturnAsTheyWere) {
-  namespace ord002 = forms::boxes::ORD002;
   OpenCouple([](Wizard&) {});
-  GoToPage(2);
   const std::vector<std::uint8_t> household(Current()->Document().Block().begin(), Current()->Document().Block().end());
-  // Every edit of the dialog: its text and whether it takes input.
+  // Every edit of the dialog: its text as it looks (a holder emptied shows a blank or nothing) and
+  // whether it takes input.
   const auto fieldsOf = [](QWidget& d) {
     std::string out;
     for (QLineEdit* e : d.findChildren<QLineEdit*>())
-      out += std::to_string(ui::ControlId(e)) + (e->isEnabled() ? "=" : "#") + e->text().toStdString() + "|";
+      out += std::to_string(ui::ControlId(e)) + (e->isEnabled() ? "=" : "#") + e->text().trimmed().toStdString() + "|";
     return out;
   };
   using K = qxtest::FocusTypist::Key;
@@ -1493,87 +1495,123 @@ TEST_F(TypedChoices, AHoldersListLeftWithEscapeOrARefusedNameLeavesTheDialogAndT
     std::vector<K> list;  // the keys in the open list, after Alt+Down
     std::vector<K> typed;  // the keys that store the same typed into the holder, when the list stores a line
     bool refused = false;  // the keys end in a name refused, whose message is answered with Return
-  } const cases[] = {
-      {"Down, Escape", {T::Plain(Qt::Key_Down), T::Plain(Qt::Key_Escape)}, {}},
-      {"End, Escape", {T::Plain(Qt::Key_End), T::Plain(Qt::Key_Escape)}, {}},
-      {"Up, Escape", {T::Plain(Qt::Key_Up), T::Plain(Qt::Key_Escape)}, {}},
-      {"Home, Escape", {T::Plain(Qt::Key_Home), T::Plain(Qt::Key_Escape)}, {}},
-      {"Home, Down, Escape", {T::Plain(Qt::Key_Home), T::Plain(Qt::Key_Down), T::Plain(Qt::Key_Escape)}, {}},
-      {"Page Up, Page Down, Escape", {T::Plain(Qt::Key_PageUp), T::Plain(Qt::Key_PageDown), T::Plain(Qt::Key_Escape)}, {}},
-      {"Home, \"9\"", {T::Plain(Qt::Key_Home), T::KeysOf(QStringLiteral("9"))[0]}, {}, true},
-      {"Down, Down, \"Z\"", {T::Plain(Qt::Key_Down), T::Plain(Qt::Key_Down), T::KeysOf(QStringLiteral("Z"))[0]}, {}, true},
-      {"Down, \"CO\", Tab", {T::Plain(Qt::Key_Down), T::KeysOf(QStringLiteral("CO"))[0], T::KeysOf(QStringLiteral("CO"))[1],
-                              T::Plain(Qt::Key_Tab)}, {}, true},
-      {"Down, Return", {T::Plain(Qt::Key_Down), T::Plain(Qt::Key_Return)}, T::KeysOf(QStringLiteral("C"))},
-      {"Up, Return", {T::Plain(Qt::Key_Up), T::Plain(Qt::Key_Return)}, T::KeysOf(QStringLiteral("O"))},
-      {"Home, Return", {T::Plain(Qt::Key_Home), T::Plain(Qt::Key_Return)}, {T::Plain(Qt::Key_Delete)}},
-      {"Home, End, Return", {T::Plain(Qt::Key_Home), T::Plain(Qt::Key_End), T::Plain(Qt::Key_Return)}, T::KeysOf(QStringLiteral("C"))},
   };
-  // The row filled, then `inHolder` done in its holder; the dialog's fields before and after, and
+  struct Typing {
+    int control;  // clicked, as a person puts the keyboard there
+    const char* keys;
+  };
+  struct Dialog {
+    const char* name;
+    int page, box;
+    std::vector<Typing> filled;  // the rows as they are before the list opens
+    int holder;  // whose list is opened
+    std::vector<Case> cases;
+  } const dialogs[] = {
+      {"the dividends", 2, forms::boxes::ORD002::MDIVIDEN, {{1303, "D\t1000\t1400\t150\t\t400\t"}}, 1303,
+       {
+           {"Down, Escape", {T::Plain(Qt::Key_Down), T::Plain(Qt::Key_Escape)}, {}},
+           {"End, Escape", {T::Plain(Qt::Key_End), T::Plain(Qt::Key_Escape)}, {}},
+           {"Up, Escape", {T::Plain(Qt::Key_Up), T::Plain(Qt::Key_Escape)}, {}},
+           {"Home, Escape", {T::Plain(Qt::Key_Home), T::Plain(Qt::Key_Escape)}, {}},
+           {"Home, Down, Escape", {T::Plain(Qt::Key_Home), T::Plain(Qt::Key_Down), T::Plain(Qt::Key_Escape)}, {}},
+           {"Page Up, Page Down, Escape", {T::Plain(Qt::Key_PageUp), T::Plain(Qt::Key_PageDown), T::Plain(Qt::Key_Escape)}, {}},
+           {"Home, \"9\"", {T::Plain(Qt::Key_Home), T::KeysOf(QStringLiteral("9"))[0]}, {}, true},
+           {"Down, Down, \"Z\"", {T::Plain(Qt::Key_Down), T::Plain(Qt::Key_Down), T::KeysOf(QStringLiteral("Z"))[0]}, {}, true},
+           {"Down, \"CO\", Tab", {T::Plain(Qt::Key_Down), T::KeysOf(QStringLiteral("CO"))[0], T::KeysOf(QStringLiteral("CO"))[1],
+                                   T::Plain(Qt::Key_Tab)}, {}, true},
+           {"Down, Return", {T::Plain(Qt::Key_Down), T::Plain(Qt::Key_Return)}, T::KeysOf(QStringLiteral("C"))},
+           {"Up, Return", {T::Plain(Qt::Key_Up), T::Plain(Qt::Key_Return)}, T::KeysOf(QStringLiteral("O"))},
+           {"Home, Return", {T::Plain(Qt::Key_Home), T::Plain(Qt::Key_Return)}, {T::Plain(Qt::Key_Delete)}},
+           {"Home, End, Return", {T::Plain(Qt::Key_Home), T::Plain(Qt::Key_End), T::Plain(Qt::Key_Return)}, T::KeysOf(QStringLiteral("C"))},
+       }},
+      // Row 1 the declarant's, row 2 the spouse's: the list of row 2 passes over the declarant.
+      {"the sportspeople's", 10, forms::boxes::ORD010::JDEPORT,
+       {{CDeportistasDlg::kHolder1, "D\t"}, {CDeportistasDlg::kOwn1, "1.000,50\t"}, {CDeportistasDlg::kHolder2, "C\t"},
+        {CDeportistasDlg::kOwn2, "250,25\t"}},
+       CDeportistasDlg::kHolder2,
+       {
+           {"Up, Escape", {T::Plain(Qt::Key_Up), T::Plain(Qt::Key_Escape)}, {}},
+           {"Up, Down, Escape", {T::Plain(Qt::Key_Up), T::Plain(Qt::Key_Down), T::Plain(Qt::Key_Escape)}, {}},
+           {"Up, Up, Escape", {T::Plain(Qt::Key_Up), T::Plain(Qt::Key_Up), T::Plain(Qt::Key_Escape)}, {}},
+           {"Page Up, End, Escape", {T::Plain(Qt::Key_PageUp), T::Plain(Qt::Key_End), T::Plain(Qt::Key_Escape)}, {}},
+           {"Up, \"Z\"", {T::Plain(Qt::Key_Up), T::KeysOf(QStringLiteral("Z"))[0]}, {}, true},
+           {"Up, Down, Return", {T::Plain(Qt::Key_Up), T::Plain(Qt::Key_Down), T::Plain(Qt::Key_Return)}, {}},
+           {"Up, Return", {T::Plain(Qt::Key_Up), T::Plain(Qt::Key_Return)}, T::KeysOf(QStringLiteral("D"))},
+       }},
+  };
+  // The rows filled, then `inHolder` done in the holder; the dialog's fields before and after, and
   // the return once OK is pressed.
   struct Outcome {
     std::string before, after;
     std::vector<std::uint8_t> stored;
   };
-  const auto run = [&](const std::function<void(CDivid6Dlg&, QWidget& holder)>& inHolder, bool refused = false) {
-    Outcome o;
-    Current()->Document().Model().Replace(household);
-    Current()->Document().Calculate(1);
-    ClickBox(ord002::MDIVIDEN);
-    qxtest::ModalDriver drive;
-    drive.Expect<CDivid6Dlg>("the dividends", [&](CDivid6Dlg& d) {
-      QWidget* holder = d.findChild<CTitularEdit*>();
-      ASSERT_NE(holder, nullptr);
-      qxtest::ClickGivesKeyboard(holder);
-      qxtest::HandClick(holder);
-      EXPECT_TRUE(qxtest::TypeAtFocus(QStringLiteral("D\t1000\t1400\t150\t\t400\t")));
-      o.before = fieldsOf(d);
-      qxtest::ClickGivesKeyboard(holder);
-      qxtest::HandClick(holder);
-      inHolder(d, *holder);
-      QCoreApplication::processEvents();
-      o.after = fieldsOf(d);
-      qxtest::HandClick(EndButton(d, true));
-      qxtest::DeliverQueued();
-      if (d.isVisible()) {
-        ADD_FAILURE() << "OK left the dialog open";
-        qxtest::HandClick(EndButton(d, false));
-      }
-    });
-    if (refused)
-      drive.Expect<CMessageDlg>("the name refused", [](CMessageDlg&) {
-        EXPECT_TRUE(qxtest::TypeAtFocus({T::Plain(Qt::Key_Return)}));
+  for (const Dialog& dialog : dialogs) {
+    SCOPED_TRACE(dialog.name);
+    GoToPage(dialog.page);
+    const auto run = [&](const std::function<void(QWidget& holder)>& inHolder, bool refused = false) {
+      Outcome o;
+      Current()->Document().Model().Replace(household);
+      Current()->Document().Calculate(1);
+      ClickBox(dialog.box);
+      qxtest::ModalDriver drive;
+      drive.Expect(dialog.name, [](QWidget& w) { return qobject_cast<ui::CAnnexRowsDlg*>(&w) != nullptr; }, [&](QWidget& d) {
+        for (const Typing& t : dialog.filled) {
+          QWidget* field = ui::FindControl(&d, t.control);
+          ASSERT_NE(field, nullptr) << "control " << t.control;
+          qxtest::ClickGivesKeyboard(field);
+          qxtest::HandClick(field);
+          EXPECT_TRUE(qxtest::TypeAtFocus(QString::fromLatin1(t.keys)));
+        }
+        o.before = fieldsOf(d);
+        auto* holder = qobject_cast<CTitularEdit*>(ui::FindControl(&d, dialog.holder));
+        ASSERT_NE(holder, nullptr);
+        qxtest::ClickGivesKeyboard(holder);
+        qxtest::HandClick(holder);
+        inHolder(*holder);
+        QCoreApplication::processEvents();
+        o.after = fieldsOf(d);
+        qxtest::HandClick(EndButton(d, true));
+        qxtest::DeliverQueued();
+        if (d.isVisible()) {
+          ADD_FAILURE() << "OK left the dialog open";
+          qxtest::HandClick(EndButton(d, false));
+        }
       });
-    QTest::keyClick(Page()->Editor(), Qt::Key_F7);
-    EXPECT_TRUE(qxtest::DriveUntilDone(drive)) << drive.Next();
-    EXPECT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
-    o.stored.assign(Current()->Document().Block().begin(), Current()->Document().Block().end());
-    return o;
-  };
-  const Outcome unopened = run([](CDivid6Dlg&, QWidget&) {});
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.road);
-    bool opened = false;
-    const Outcome listed = run([&](CDivid6Dlg&, QWidget& holder) {
-      EXPECT_TRUE(qxtest::TypeAtFocus({T::Plain(Qt::Key_Down, Qt::AltModifier)}));
-      opened = static_cast<CListaEdit&>(holder).ListOpen();
-      EXPECT_TRUE(qxtest::TypeAtFocus(c.list));
-    }, c.refused);
-    EXPECT_TRUE(opened) << "Alt+Down opened the holder's list";
-    const Outcome expected = !c.typed.empty() ? run([&](CDivid6Dlg&, QWidget&) { EXPECT_TRUE(qxtest::TypeAtFocus(c.typed)); })
-                                              : unopened;
-    if (c.typed.empty()) {
-      EXPECT_EQ(listed.after, listed.before) << "the dialog's fields after the list was left";
+      if (refused)
+        drive.Expect<CMessageDlg>("the name refused", [](CMessageDlg&) {
+          EXPECT_TRUE(qxtest::TypeAtFocus({T::Plain(Qt::Key_Return)}));
+        });
+      QTest::keyClick(Page()->Editor(), Qt::Key_F7);
+      EXPECT_TRUE(qxtest::DriveUntilDone(drive)) << drive.Next();
+      EXPECT_TRUE(Settle([this] { return !QApplication::activeModalWidget() && Page(); }));
+      o.stored.assign(Current()->Document().Block().begin(), Current()->Document().Block().end());
+      return o;
+    };
+    const Outcome unopened = run([](QWidget&) {});
+    for (const Case& c : dialog.cases) {
+      SCOPED_TRACE(c.road);
+      bool opened = false;
+      const Outcome listed = run([&](QWidget& holder) {
+        EXPECT_TRUE(qxtest::TypeAtFocus({T::Plain(Qt::Key_Down, Qt::AltModifier)}));
+        opened = static_cast<CListaEdit&>(holder).ListOpen();
+        EXPECT_TRUE(qxtest::TypeAtFocus(c.list));
+      }, c.refused);
+      EXPECT_TRUE(opened) << "Alt+Down opened the holder's list";
+      const Outcome expected = !c.typed.empty() ? run([&](QWidget&) { EXPECT_TRUE(qxtest::TypeAtFocus(c.typed)); })
+                                                : unopened;
+      if (c.typed.empty()) {
+        EXPECT_EQ(listed.after, listed.before) << "the dialog's fields after the list was left";
+      }
+      EXPECT_EQ(listed.after, expected.after) << "the dialog's fields";
+      const std::vector<std::size_t> changed = [&] {
+        std::vector<std::size_t> at;
+        for (std::size_t k = 0; k < std::min(listed.stored.size(), expected.stored.size()); ++k)
+          if (listed.stored[k] != expected.stored[k]) at.push_back(k);
+        return at;
+      }();
+      EXPECT_TRUE(changed.empty() && listed.stored.size() == expected.stored.size())
+          << changed.size() << " bytes of the return differ from " << (changed.empty() ? 0 : changed.front());
     }
-    EXPECT_EQ(listed.after, expected.after) << "the dialog's fields";
-    const std::vector<std::size_t> changed = [&] {
-      std::vector<std::size_t> at;
-      for (std::size_t k = 0; k < std::min(listed.stored.size(), expected.stored.size()); ++k)
-        if (listed.stored[k] != expected.stored[k]) at.push_back(k);
-      return at;
-    }();
-    EXPECT_TRUE(changed.empty() && listed.stored.size() == expected.stored.size())
-        << changed.size() << " bytes of the return differ from " << (changed.empty() ? 0 : changed.front());
   }
 }
 
