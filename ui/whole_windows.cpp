@@ -207,7 +207,10 @@ bool ui::WholeWindows::eventFilter(QObject* watched, QEvent* event) {
       // A window manager frames and places a window after it shows or grows, in its own time (the
       // frame is known by its first drawing): until the user acts in it, its frame and title bar
       // are brought back whole on the screen. Without one nothing moves a window but the program.
-      if (managed_ && w->isVisible() && w->property(kWholeWindowsPlacing).toBool()) {
+      // Before the window is on the screen the places heard are the framing's own (inside the
+      // frame as it is made up), and a window manager that places windows itself has not yet.
+      if (managed_ && w->isVisible() && w->property(kWholeWindowsPlacing).toBool() && w->windowHandle() &&
+          w->windowHandle()->isExposed()) {
         if (type == QEvent::Paint) WholeWindowsRoomForTitle(w);
         // Placed over its owner again once, by the size of its frame.
         if (w->property(kWholeWindowsUnframed).toBool() && KnownFrameMargins(w)) {
