@@ -133,18 +133,7 @@ TEST_F(WindowPlaces, TheHeadingDialogOpensOverTheMainWindow) {
 
 // The declarations' index opened with Ctrl+A once the return is closed, twice.
 TEST_F(WindowPlaces, TheDeclarationsIndexOpensOverTheMainWindowEachTime) {
-  Answering([this] { StartProgram(); },
-            [&](QWidget& m) {
-              Answer(m, QStringLiteral("GARCIA LOPEZ, MARIA"), false, [](Wizard& w) {
-                ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclNif, QStringLiteral("12345678Z"));
-                ClickAndType(w.PersonalPage(), famwiz::CDatosFam1::kDeclBirth, QStringLiteral("15061970"));
-                w.SetActivePage(Wizard::kAdditionalPage);
-                QCoreApplication::processEvents();
-                ClickMark(w.AdditionalPage(), famwiz::CDatosFam2::MarkId(f100::family_wizard::kMale, 2));
-              });
-            },
-            [this] { return Page() != nullptr; });
-  ASSERT_NE(Page(), nullptr);
+  MakeReturn();
   Answering([this] { EXPECT_TRUE(TriggerCommand(*program->MainFrame(), app::ID_FILE_CLOSE)); },
             [](QWidget& m) {
               if (auto* msg = dynamic_cast<CMessageDlg*>(&m)) return Press(*msg, OkCaption());
